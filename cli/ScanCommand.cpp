@@ -1,0 +1,136 @@
+#include "cli/ScanCommand.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <dirent.h>
+
+#include "core/ImageListing.h"
+
+namespace quillet {
+
+namespace {
+
+constexpr const char *Usage =
+    "Usage: quillet-scan [--filter KIND] [--count] FOLDER\n"
+    "\n"
+    "Lists the image files of FOLDER as Quillet's main list shows them, one line each,\n"
+    "in the file system's order:\n"
+    "  EXT<TAB>WIDTH<TAB>HEIGHT<TAB>FILE NAME\n"
+    "\n"
+    "Options:\n"
+    "  --filter KIND  only files of one kind: ICO, BMP, GIF, JPG, JPEG, PNG, EMF or WMF\n"
+    "  --count        after the rows, print the totals: files seen, rows per kind,\n"
+    "                 rows per size class and read errors\n"
+    "  --help         show this text\n"
+    "\n"
+    "A width or height of 0 means the size is not known.\n";
+
+constexpr std::string_view SizeClassNames[SizeClassCount] = {"other", "unknown", "16", "24", "32",
+                                                             "48",    "64",      "128", "256"};
+
+int Fail(std::FILE *err, const std::string &message)
+{
+    std::fprintf(err, "quillet-scan: %s\n", message.c_str());
+    return 2;
+}
+
+void WriteText(std::FILE *out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
+
+void WriteRow(std::FILE *out, const ImageRow &row, std::string &line)
+{
+    std::string_view path = row.Path;
+    std::string_view name = path.substr(path.rfind('/') + 1);
+    size_t dot = name.rfind('.');
+    std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    line.clear();
+    for (char c : ext)
+        line.push_back(c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c);
+    line.push_back('\t');
+    line.append(std::to_string(row.Size.Width)).push_back('\t');
+    line.append(std::to_string(row.Size.Height)).push_back('\t');
+    line.append(name).push_back('\n');
+    WriteText(out, line);
+}
+
+void WriteTotals(std::FILE *out, const std::vector<ImageRow> &rows, const ImageListTotals &totals)
+{
+    auto line = [&](std::string_view label, std::uint64_t value) {
+        std::string text(label);
+        text.append("\t").append(std::to_string(value)).push_back('\n');
+        WriteText(out, text);
+    };
+    WriteText(out, "\n");
+    line("Files seen", totals.FilesSeen);
+    line("Rows", rows.size());
+    for (int g = 0; g < ImageGroupCount; ++g)
+        line("Kind " + std::string(g == 0 ? std::string_view("none") : ImageGroupNames[g]), totals.GroupCounts[g]);
+    for (int c = 0; c < SizeClassCount; ++c)
+        line("Size " + std::string(SizeClassNames[c]), totals.SizeClassCounts[c]);
+    line("Read errors", totals.ReadErrors);
+}
+
+}  // namespace
+
+int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
+{
+    int filterIndex = 0;
+    bool count = false;
+    std::vector<std::string> operands;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            operands.emplace_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            WriteText(out, Usage);
+            return 0;
+        } else if (arg == "--count") {
+            count = true;
+        } else if (arg == "--filter" || arg.starts_with("--filter=")) {
+            std::string_view kind;
+            if (arg == "--filter") {
+                if (i + 1 >= argc)
+                    return Fail(err, "--filter needs a kind: ICO, BMP, GIF, JPG, JPEG, PNG, EMF or WMF");
+                kind = argv[++i];
+            } else {
+                kind = arg.substr(std::strlen("--filter="));
+            }
+            filterIndex = FilterIndexOfName(kind);
+            if (filterIndex < 0)
+                return Fail(err, "unknown kind \"" + std::string(kind) +
+                                     "\"; use ICO, BMP, GIF, JPG, JPEG, PNG, EMF or WMF");
+        } else {
+            return Fail(err, "unknown option \"" + std::string(arg) + "\" (see --help)");
+        }
+    }
+    if (operands.size() != 1)
+        return Fail(err, operands.empty() ? "no folder given (see --help)" : "give exactly one folder (see --help)");
+
+    const std::string &folder = operands.front();
+    if (DIR *dir = ::opendir(folder.c_str())) {
+        ::closedir(dir);
+    } else {
+        return Fail(err, "cannot read the folder \"" + folder + "\": " + std::strerror(errno));
+    }
+
+    std::vector<ImageRow> rows;
+    ImageListTotals totals;
+    LoadImageRows(folder, filterIndex, rows, totals);
+
+    std::string line;
+    for (const ImageRow &row : rows)
+        WriteRow(out, row, line);
+    if (count)
+        WriteTotals(out, rows, totals);
+    if (std::fflush(out) != 0)
+        return Fail(err, std::string("cannot write the output: ") + std::strerror(errno));
+    return 0;
+}
+
+}  // namespace quillet

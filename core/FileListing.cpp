@@ -1,0 +1,378 @@
+#include "core/FileListing.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QDir>
+#include <QFile>
+
+namespace quillet {
+
+namespace {
+
+struct DirCloser {
+    void operator()(DIR *dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+// Opens a folder for enumeration; dirFd < 0 means path is absolute or relative to the
+// working folder. Links are followed only when followLinks.
+DirHandle OpenFolder(int dirFd, const char *path, bool followLinks)
+{
+    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
+    int fd = ::openat(dirFd < 0 ? AT_FDCWD : dirFd, path, flags);
+    if (fd < 0)
+        return nullptr;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir)
+        ::close(fd);
+    return DirHandle(dir);
+}
+
+bool IsDotName(const char *name) { return name[0] == '.'; }
+
+bool NameHasMaskedExtension(std::string_view name, const std::vector<std::string> &masks)
+{
+    size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos)
+        return false;
+    std::string_view ext = name.substr(dot + 1);
+    for (const std::string &mask : masks) {
+        if (mask.size() != ext.size())
+            continue;
+        bool equal = true;
+        for (size_t i = 0; i < ext.size() && equal; ++i) {
+            unsigned char a = ext[i], b = mask[i];
+            if (a >= 'a' && a <= 'z')
+                a -= 'a' - 'A';
+            equal = a == b;
+        }
+        if (equal)
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> SplitMasks(std::string_view masks)
+{
+    std::vector<std::string> result;
+    while (!masks.empty()) {
+        size_t semi = masks.find(';');
+        std::string_view entry = masks.substr(0, semi);
+        std::string upper(entry);
+        for (char &c : upper) {
+            if (c >= 'a' && c <= 'z')
+                c -= 'a' - 'A';
+        }
+        result.push_back(std::move(upper));
+        if (semi == std::string_view::npos)
+            break;
+        masks.remove_prefix(semi + 1);
+    }
+    return result;
+}
+
+// The attribute bits of one entry that the caller may exclude; computed only as far as
+// the exclude mask asks, since each costs a system call.
+std::uint32_t EntryAttributes(int dirFd, const char *name, const struct stat &st, std::uint32_t wanted)
+{
+    std::uint32_t attributes = 0;
+    if (IsDotName(name))
+        attributes |= faHidden;
+    if (S_ISDIR(st.st_mode))
+        attributes |= faDirectory;
+    else if (!S_ISREG(st.st_mode))
+        attributes |= faSysFile;
+    if ((wanted & faReadOnly) && ::faccessat(dirFd, name, W_OK, AT_EACCESS) != 0)
+        attributes |= faReadOnly;
+    return attributes;
+}
+
+// Whether a child folder reached during recursion may be entered: not a pseudo file
+// system mounted below the parent.
+bool MayEnter(int childFd, dev_t parentDevice)
+{
+    struct stat st;
+    if (::fstat(childFd, &st) != 0)
+        return false;
+    if (st.st_dev == parentDevice)
+        return true;
+    struct statfs fs;
+    return ::fstatfs(childFd, &fs) != 0 || !IsPseudoFileSystemType(long(fs.f_type));
+}
+
+struct FileWalk {
+    FileList &list;
+    const std::vector<std::string> &masks;
+    bool recurse;
+    bool storeSize;
+    std::uint32_t exclude;
+    ListFilesCounters &counters;
+
+    void Walk(DIR *dir, const std::string &prefix)
+    {
+        ++counters.FoldersVisited;
+        int dirFd = ::dirfd(dir);
+        struct stat self;
+        dev_t device = ::fstat(dirFd, &self) == 0 ? self.st_dev : 0;
+        while (dirent *entry = ::readdir(dir)) {
+            const char *name = entry->d_name;
+            unsigned char type = entry->d_type;
+            if (type == DT_DIR) {
+                if (recurse && !IsDotName(name))
+                    Descend(dirFd, name, prefix, device);
+                continue;
+            }
+            struct stat st;
+            bool haveStat = false;
+            if (type == DT_UNKNOWN) {
+                // Some file systems do not fill in the type; ask without following links.
+                if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                if (S_ISDIR(st.st_mode)) {
+                    if (recurse && !IsDotName(name))
+                        Descend(dirFd, name, prefix, device);
+                    continue;
+                }
+                type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : DT_FIFO;
+            }
+            if (IsDotName(name))
+                continue;
+            if (type == DT_LNK) {
+                // A link to a folder is a folder (never followed here); a link to a file
+                // is listed like the file; a dangling link is a file that is no image.
+                haveStat = ::fstatat(dirFd, name, &st, 0) == 0;
+                if (haveStat && S_ISDIR(st.st_mode))
+                    continue;
+            }
+            ++counters.FilesSeen;
+            std::string_view nameView(name);
+            if (!NameHasMaskedExtension(nameView, masks) || type == DT_FIFO || type == DT_SOCK ||
+                type == DT_CHR || type == DT_BLK)
+                continue;
+            if (!haveStat && ::fstatat(dirFd, name, &st, 0) != 0)
+                continue;
+            if (!S_ISREG(st.st_mode))
+                continue;
+            if (exclude && (EntryAttributes(dirFd, name, st, exclude) & exclude & 0xFF))
+                continue;
+            std::uint64_t size = std::uint64_t(st.st_size);
+            counters.TotalSize += size;
+            std::string path;
+            path.reserve(prefix.size() + nameView.size());
+            path.append(prefix).append(nameView);
+            list.push_back(ListedFile{std::move(path), storeSize ? size : DosDateTime(st.st_mtim.tv_sec)});
+        }
+    }
+
+    void Descend(int dirFd, const char *name, const std::string &prefix, dev_t parentDevice)
+    {
+        DirHandle child = OpenFolder(dirFd, name, false);
+        if (!child) {
+            ++counters.FoldersVisited;  // a folder that cannot be enumerated still counts
+            return;
+        }
+        if (!MayEnter(::dirfd(child.get()), parentDevice))
+            return;
+        Walk(child.get(), prefix + name + '/');
+    }
+};
+
+bool IsFolderEntry(int dirFd, const dirent &entry)
+{
+    if (entry.d_type == DT_DIR)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat st;
+    return ::fstatat(dirFd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool IsPseudoFileSystemType(long type)
+{
+    switch (static_cast<unsigned long>(type) & 0xFFFFFFFFul) {
+    case 0x9fa0:      // proc
+    case 0x62656572:  // sysfs
+    case 0x1cd1:      // devpts
+    case 0x27e0eb:    // cgroup
+    case 0x63677270:  // cgroup2
+    case 0x64626720:  // debugfs
+    case 0x74726163:  // tracefs
+    case 0x73636673:  // securityfs
+    case 0x6165676c:  // pstore
+    case 0xcafe4a11:  // bpf
+    case 0x62656570:  // configfs
+    case 0x65735543:  // fusectl
+    case 0x19800202:  // mqueue
+    case 0x958458f6:  // hugetlbfs
+    case 0x0187:      // autofs
+    case 0x42494e4d:  // binfmt_misc
+    case 0xde5e81e4:  // efivarfs
+    case 0xf97cff8c:  // selinuxfs
+    case 0x6e736673:  // nsfs
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string WithTrailingSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder.push_back('/');
+    return folder;
+}
+
+std::uint64_t ListFiles(const std::string &folder, FileList &list, std::string_view masks, bool recurse,
+                        bool storeSize, std::uint32_t excludeAttributes, ListFilesCounters &counters)
+{
+    counters = ListFilesCounters{};
+    list.clear();
+    std::vector<std::string> maskList = SplitMasks(masks);
+    std::string prefix = WithTrailingSlash(folder);
+    DirHandle dir = OpenFolder(-1, prefix.c_str(), true);
+    if (!dir) {
+        counters.FoldersVisited = 1;
+        return 0;
+    }
+    FileWalk walk{list, maskList, recurse, storeSize, excludeAttributes, counters};
+    walk.Walk(dir.get(), prefix);
+    return counters.TotalSize;
+}
+
+bool IsListableFolder(int dirFd, const dirent &entry, std::uint32_t excludeAttributes)
+{
+    const char *name = entry.d_name;
+    if (name[0] == '.' || name[0] == '?')
+        return false;
+    if (!IsFolderEntry(dirFd, entry))
+        return false;
+    if (excludeAttributes & faReadOnly)
+        return ::faccessat(dirFd, name, W_OK, AT_EACCESS) == 0;
+    return true;
+}
+
+bool HasSubfolders(const std::string &folder, std::uint32_t excludeAttributes)
+{
+    DirHandle dir = OpenFolder(-1, folder.c_str(), true);
+    if (!dir)
+        return false;
+    int fd = ::dirfd(dir.get());
+    while (dirent *entry = ::readdir(dir.get())) {
+        if (IsListableFolder(fd, *entry, excludeAttributes))
+            return true;
+    }
+    return false;
+}
+
+void ListSubfolders(const std::string &folder, SubfolderList &list, std::uint32_t excludeAttributes,
+                    bool withFlags)
+{
+    list.clear();
+    std::string prefix = WithTrailingSlash(folder);
+    DirHandle dir = OpenFolder(-1, prefix.c_str(), true);
+    if (!dir)
+        return;
+    int fd = ::dirfd(dir.get());
+    SubfolderList found;
+    while (dirent *entry = ::readdir(dir.get())) {
+        if (IsListableFolder(fd, *entry, excludeAttributes))
+            found.push_back(Subfolder{entry->d_name, false});
+    }
+    dir.reset();
+    if (withFlags) {
+        for (Subfolder &sub : found)
+            sub.HasSubfolders = HasSubfolders(prefix + sub.Name, excludeAttributes);
+    }
+
+    QCollator collator;  // the user's locale
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<std::pair<QCollatorSortKey, size_t>> keys;
+    keys.reserve(found.size());
+    for (size_t i = 0; i < found.size(); ++i)
+        keys.emplace_back(collator.sortKey(QFile::decodeName(QByteArray::fromStdString(found[i].Name))), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+    list.reserve(found.size());
+    for (const auto &key : keys)
+        list.push_back(std::move(found[key.second]));
+}
+
+void SplitNameExt(std::string_view path, bool keepDot, tNameExt &result)
+{
+    size_t slash = path.rfind('/');
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    size_t dot = name.rfind('.');
+    std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+    result.Name = std::string(name.substr(0, name.size() - ext.size()));
+    if (!keepDot && !ext.empty())
+        ext.remove_prefix(1);
+    result.Ext = std::string(ext);
+}
+
+std::string SpecialFolder(int kind, bool trailingSlash)
+{
+    std::string path;
+    switch (kind) {
+    case 0: {
+        char buffer[4096];
+        if (::getcwd(buffer, sizeof buffer))
+            path = buffer;
+        break;
+    }
+    case 1:
+    case 5:
+        path = "/";
+        break;
+    case 2:
+        path = QFile::encodeName(QDir::tempPath()).toStdString();
+        break;
+    case 3:
+        path = "/usr/lib";
+        break;
+    case 4:
+        path = "/usr/bin";
+        break;
+    default:
+        break;
+    }
+    return trailingSlash ? WithTrailingSlash(path) : path;
+}
+
+bool CanWriteFile(const std::string &path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT)
+        return true;
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+std::uint32_t DosDateTime(std::int64_t unixSeconds)
+{
+    std::time_t t = std::time_t(unixSeconds);
+    std::tm local{};
+    if (!::localtime_r(&t, &local) || local.tm_year < 80)
+        return (1u << 5 | 1u) << 16;  // 1980-01-01 00:00, the earliest the format holds
+    int year = std::min(local.tm_year - 80, 127);
+    std::uint32_t date = std::uint32_t(year << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+    std::uint32_t time = std::uint32_t(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+    return date << 16 | time;
+}
+
+}  // namespace quillet

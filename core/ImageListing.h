@@ -1,0 +1,57 @@
+#pragma once
+// The image rows of one folder under a filter: what the main list shows and what the
+// command-line scanner prints, with the totals the statistics read.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/FileListing.h"
+#include "core/ImageGroups.h"
+#include "core/ImageProbe.h"
+
+namespace quillet {
+
+// Mask entry of each filter index; index 0 (all kinds) joins entries 1..8.
+inline constexpr std::array<std::string_view, ImageGroupCount> FilterMaskEntries = {
+    "", "ICO", "BMP", "GIF", "JPG", "JPeG", "PNG", "EMF", "WMF"};
+
+// The upper-case mask text of a filter index: "ICO;BMP;...;WMF;" for 0, "GIF;" for 3.
+std::string FilterMasks(int filterIndex);
+
+// The filter index of a group name such as "png" (any case); -1 when unknown.
+int FilterIndexOfName(std::string_view name);
+
+struct ImageRow {
+    std::string Path;  // as the file system spells it
+    std::uint64_t FileSize = 0;
+    ImageKind Kind = ikNone;
+    ImageSize Size;
+    ImageGroup Group = igNone;
+    SizeClass Class = scOther;
+};
+
+struct ImageListTotals {
+    std::uint64_t FilesSeen = 0;  // every non-dot file of the folder, image or not
+    std::uint64_t TotalSize = 0;
+    std::uint64_t ReadErrors = 0;
+    std::array<std::uint64_t, ImageGroupCount> GroupCounts{};
+    std::array<std::uint64_t, SizeClassCount> SizeClassCounts{};
+};
+
+// Probes one listed file into a row.
+ImageRow ProbeRow(ListedFile &&file);
+
+// Called before probing file index of count; returning false stops the load early
+// (the rows so far stay).
+using LoadStep = std::function<bool(std::size_t index, std::size_t count)>;
+
+// Lists folder under the filter and probes every file in listing order. Returns false
+// when step stopped it.
+bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<ImageRow> &rows,
+                   ImageListTotals &totals, const LoadStep &step = {});
+
+}  // namespace quillet

@@ -1,0 +1,482 @@
+#include "core/ImageProbe.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <jpeglib.h>
+
+namespace quillet {
+
+namespace {
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x += 'a' - 'A';
+        if (y >= 'A' && y <= 'Z')
+            y += 'a' - 'A';
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+std::uint16_t Le16(const unsigned char *p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint32_t Le32(const unsigned char *p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
+}
+std::uint32_t Be32(const unsigned char *p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           std::uint32_t(p[3]);
+}
+
+// pread that retries on EINTR and keeps reading until count bytes or the end.
+ssize_t ReadAt(int fd, void *buffer, size_t count, off_t offset)
+{
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pread(fd, static_cast<char *>(buffer) + done, count - done, offset + off_t(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    return ssize_t(done);
+}
+
+// A forward-reading byte stream over a file descriptor, buffered, with cheap seeks:
+// the JPEG walk reads one byte per marker and skips over segments.
+class ProbeStream {
+public:
+    explicit ProbeStream(int fd) : fd_(fd) {}
+
+    bool Failed() const { return failed_; }
+
+    bool ReadByte(std::uint8_t &b)
+    {
+        if (pos_ < bufStart_ || pos_ >= bufStart_ + off_t(bufLen_)) {
+            if (!Fill())
+                return false;
+        }
+        b = buf_[pos_ - bufStart_];
+        ++pos_;
+        return true;
+    }
+
+    // One byte into the high half, the next into the low half. A half that finds the
+    // end of the file keeps what the word held before.
+    bool ReadWordBE(std::uint16_t &word)
+    {
+        std::uint8_t hi = std::uint8_t(word >> 8), lo = std::uint8_t(word);
+        bool ok = ReadByte(hi) && ReadByte(lo);
+        word = std::uint16_t((hi << 8) | lo);
+        return ok;
+    }
+
+    void Skip(std::int64_t delta)
+    {
+        pos_ += off_t(delta);
+        if (pos_ < 0)
+            pos_ = 0;
+    }
+
+private:
+    bool Fill()
+    {
+        ssize_t n = ReadAt(fd_, buf_, sizeof buf_, pos_);
+        if (n < 0)
+            failed_ = true;
+        bufStart_ = pos_;
+        bufLen_ = n > 0 ? size_t(n) : 0;
+        return bufLen_ > 0;
+    }
+
+    int fd_;
+    off_t pos_ = 0;
+    off_t bufStart_ = 0;
+    size_t bufLen_ = 0;
+    bool failed_ = false;
+    unsigned char buf_[4096];
+};
+
+// The stream stands just behind FF D8. Fills size from the first baseline or extended
+// sequential start-of-frame; other frames leave it 0 for the fallback.
+void WalkJpegMarkers(ProbeStream &in, ImageSize &size)
+{
+    std::uint8_t b = 0;
+    bool delivered = in.ReadByte(b);
+    while (b == 0xFF && delivered) {
+        delivered = in.ReadByte(b);
+        if (!delivered)
+            break;
+        if (b == 0xFF)
+            continue;  // fill byte
+        if (b == 0xC0 || b == 0xC1) {
+            in.Skip(3);  // segment length and sample precision
+            std::uint16_t height = 0, width = 0;
+            if (in.ReadWordBE(height) && in.ReadWordBE(width)) {
+                size.Height = height;
+                size.Width = width;
+            }
+            return;
+        }
+        if (b == 0x01 || (b >= 0xD0 && b <= 0xD7)) {
+            b = 0xFF;  // no segment: the next byte read is the next marker
+            continue;
+        }
+        std::uint16_t length = 0;
+        if (!in.ReadWordBE(length))
+            return;
+        in.Skip(std::int64_t(length) - 2);
+        delivered = in.ReadByte(b);
+    }
+}
+
+// Pixels at 96 per inch of a length given in units per inch, rounded half up.
+std::uint32_t ScaleTo96Dpi(std::int64_t length, std::int64_t unitsPerInch)
+{
+    if (length <= 0 || unitsPerInch <= 0)
+        return 0;
+    return std::uint32_t((length * 96 * 2 + unitsPerInch) / (2 * unitsPerInch));
+}
+
+// ---- JPEG header through libjpeg, reading from our descriptor ------------------------
+
+struct JpegFdSource {
+    jpeg_source_mgr pub;
+    int fd;
+    off_t offset;
+    bool readError;
+    JOCTET buffer[16384];
+};
+
+void JpegInitSource(j_decompress_ptr) {}
+void JpegTermSource(j_decompress_ptr) {}
+
+boolean JpegFillInput(j_decompress_ptr cinfo)
+{
+    auto *src = reinterpret_cast<JpegFdSource *>(cinfo->src);
+    ssize_t n = ReadAt(src->fd, src->buffer, sizeof src->buffer, src->offset);
+    if (n <= 0) {
+        if (n < 0)
+            src->readError = true;
+        // An inserted end-of-image makes a truncated header fail inside libjpeg.
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        n = 2;
+    } else {
+        src->offset += n;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = size_t(n);
+    return TRUE;
+}
+
+void JpegSkipInput(j_decompress_ptr cinfo, long count)
+{
+    if (count <= 0)
+        return;
+    auto *src = reinterpret_cast<JpegFdSource *>(cinfo->src);
+    if (size_t(count) <= src->pub.bytes_in_buffer) {
+        src->pub.next_input_byte += count;
+        src->pub.bytes_in_buffer -= size_t(count);
+    } else {
+        // Seek instead of reading what lies in between.
+        src->offset += off_t(size_t(count) - src->pub.bytes_in_buffer);
+        src->pub.bytes_in_buffer = 0;
+    }
+}
+
+struct JpegErrorTrap {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+void JpegErrorExit(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<JpegErrorTrap *>(cinfo->err)->jump, 1);
+}
+void JpegSilentMessage(j_common_ptr) {}
+
+// Plain C-style state only between setjmp and longjmp.
+bool ReadJpegHeaderSize(int fd, std::uint32_t &width, std::uint32_t &height, bool &readError)
+{
+    jpeg_decompress_struct cinfo;
+    JpegErrorTrap trap;
+    JpegFdSource source;
+    cinfo.err = jpeg_std_error(&trap.pub);
+    trap.pub.error_exit = JpegErrorExit;
+    trap.pub.output_message = JpegSilentMessage;
+    source.fd = fd;
+    source.offset = 0;
+    source.readError = false;
+    readError = false;
+    if (setjmp(trap.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        readError = source.readError;
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    source.pub.init_source = JpegInitSource;
+    source.pub.fill_input_buffer = JpegFillInput;
+    source.pub.skip_input_data = JpegSkipInput;
+    source.pub.resync_to_restart = jpeg_resync_to_restart;
+    source.pub.term_source = JpegTermSource;
+    source.pub.bytes_in_buffer = 0;
+    source.pub.next_input_byte = nullptr;
+    cinfo.src = &source.pub;
+    bool ok = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
+    if (ok) {
+        width = cinfo.image_width;
+        height = cinfo.image_height;
+    }
+    jpeg_destroy_decompress(&cinfo);
+    readError = source.readError;
+    return ok;
+}
+
+// ---- Metafiles ------------------------------------------------------------------------
+
+// Enhanced metafile: the header record's picture frame (0.01 mm), else its bounds.
+bool ReadEmfSize(int fd, ImageSize &size, bool &readError)
+{
+    unsigned char h[88];
+    ssize_t n = ReadAt(fd, h, sizeof h, 0);
+    readError = n < 0;
+    if (n < ssize_t(sizeof h) || Le32(h) != 1 || std::memcmp(h + 40, " EMF", 4) != 0)
+        return false;
+    auto field = [&](int offset) { return std::int64_t(std::int32_t(Le32(h + offset))); };
+    std::int64_t frameW = field(32) - field(24), frameH = field(36) - field(28);
+    if (frameW > 0 && frameH > 0) {
+        size.Width = ScaleTo96Dpi(frameW, 2540);
+        size.Height = ScaleTo96Dpi(frameH, 2540);
+    } else {
+        std::int64_t boundsW = field(16) - field(8) + 1, boundsH = field(20) - field(12) + 1;
+        size.Width = boundsW > 0 ? std::uint32_t(boundsW) : 0;
+        size.Height = boundsH > 0 ? std::uint32_t(boundsH) : 0;
+    }
+    return true;
+}
+
+// Windows metafile: only with a valid placeable header (key, checksum, units per inch).
+bool ReadWmfSize(int fd, ImageSize &size, bool &readError)
+{
+    unsigned char h[22];
+    ssize_t n = ReadAt(fd, h, sizeof h, 0);
+    readError = n < 0;
+    if (n < ssize_t(sizeof h) || Le32(h) != 0x9AC6CDD7u)
+        return false;
+    std::uint16_t checksum = 0;
+    for (int i = 0; i < 10; ++i)
+        checksum ^= Le16(h + 2 * i);
+    std::uint16_t unitsPerInch = Le16(h + 14);
+    if (checksum != Le16(h + 20) || unitsPerInch == 0)
+        return false;
+    auto coord = [&](int offset) { return std::int64_t(std::int16_t(Le16(h + offset))); };
+    size.Width = ScaleTo96Dpi(coord(10) - coord(6), unitsPerInch);
+    size.Height = ScaleTo96Dpi(coord(12) - coord(8), unitsPerInch);
+    return true;
+}
+
+bool NoSuchFile(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case ENXIO:
+    case ENODEV:
+    case ENAMETOOLONG:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+void FallbackOnDescriptor(int fd, ImageKind &kind, ImageSize &size)
+{
+    bool ok = false, readError = false;
+    switch (kind) {
+    case ikJpg:
+    case ikJpeg:
+        ok = ReadJpegHeaderSize(fd, size.Width, size.Height, readError);
+        break;
+    case ikEmf:
+        ok = ReadEmfSize(fd, size, readError);
+        break;
+    case ikWmf:
+        ok = ReadWmfSize(fd, size, readError);
+        break;
+    default:
+        break;
+    }
+    if (readError) {
+        size = ImageSize{0, 0, true};
+        return;
+    }
+    if (!ok) {
+        kind = ikNone;
+        size = ImageSize{};
+    }
+}
+
+}  // namespace
+
+ImageKind KindOfName(std::string_view fileName)
+{
+    size_t slash = fileName.rfind('/');
+    if (slash != std::string_view::npos)
+        fileName.remove_prefix(slash + 1);
+    size_t dot = fileName.rfind('.');
+    std::string_view ext = dot == std::string_view::npos ? std::string_view() : fileName.substr(dot);
+    for (int k = 0; k < ImageKindCount; ++k) {
+        if (EqualsIgnoringAsciiCase(ext, ImageExtensions[k]))
+            return ImageKind(k);
+    }
+    return ikNone;
+}
+
+ImageKind ProbeImageSize(const std::string &path, ImageSize &size)
+{
+    size = ImageSize{};
+    ImageKind kind = KindOfName(path);
+    if (kind == ikNone)
+        return ikNone;
+
+    // Non-blocking, so that a FIFO cannot stall the open; fstat then refuses it.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) {
+        if (NoSuchFile(errno))
+            return ikNone;
+        size.Unreadable = true;
+        return kind;
+    }
+    struct stat st;
+    if (::fstat(file.get(), &st) != 0) {
+        size.Unreadable = true;
+        return kind;
+    }
+    if (!S_ISREG(st.st_mode))
+        return ikNone;
+
+    unsigned char h[64];
+    auto readHeader = [&](size_t count) -> ssize_t {
+        ssize_t n = ReadAt(file.get(), h, count, 0);
+        if (n < 0)
+            size.Unreadable = true;
+        return n;
+    };
+
+    switch (kind) {
+    case ikCur:
+    case ikIco:
+        if (readHeader(22) == 22) {
+            size.Width = h[6] ? h[6] : 256;
+            size.Height = h[7] ? h[7] : 256;
+        }
+        break;
+    case ikBmp: {
+        ssize_t n = readHeader(54);
+        if (n >= 26 && h[0] == 'B' && h[1] == 'M') {
+            std::uint32_t headerSize = Le32(h + 14);
+            if (headerSize == 12) {
+                // OS/2 core header: 16-bit width and height.
+                size.Width = Le16(h + 18);
+                size.Height = Le16(h + 20);
+            } else if (n == 54) {
+                std::int32_t width = std::int32_t(Le32(h + 18));
+                std::int32_t height = std::int32_t(Le32(h + 22));
+                size.Width = width > 0 ? std::uint32_t(width) : 0;
+                // A negative height marks a bitmap stored top-down.
+                size.Height = height < 0 ? 0u - std::uint32_t(height) : std::uint32_t(height);
+            }
+        }
+        break;
+    }
+    case ikJpg: {
+        ProbeStream in(file.get());
+        std::uint8_t soi[2];
+        if (in.ReadByte(soi[0]) && in.ReadByte(soi[1]) && soi[0] == 0xFF && soi[1] == 0xD8)
+            WalkJpegMarkers(in, size);
+        if (in.Failed()) {
+            size = ImageSize{0, 0, true};
+            break;
+        }
+        if (size.Width == 0 || size.Height == 0) {
+            size = ImageSize{};
+            FallbackOnDescriptor(file.get(), kind, size);
+        }
+        break;
+    }
+    case ikGif:
+        if (readHeader(13) == 13 && std::memcmp(h, "GIF", 3) == 0) {
+            size.Width = Le16(h + 6);
+            size.Height = Le16(h + 8);
+        }
+        break;
+    case ikPng: {
+        static const unsigned char pngStart[16] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
+                                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+        if (readHeader(24) == 24 && std::memcmp(h, pngStart, 16) == 0) {
+            size.Width = Be32(h + 16);
+            size.Height = Be32(h + 20);
+        }
+        break;
+    }
+    case ikJpeg:
+    case ikEmf:
+    case ikWmf:
+        FallbackOnDescriptor(file.get(), kind, size);
+        break;
+    case ikNone:
+        break;
+    }
+    return kind;
+}
+
+void LoadPictureSize(const std::string &path, ImageKind &kind, ImageSize &size)
+{
+    size = ImageSize{};
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st;
+    if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        kind = ikNone;
+        return;
+    }
+    FallbackOnDescriptor(file.get(), kind, size);
+}
+
+}  // namespace quillet

@@ -1,0 +1,50 @@
+#pragma once
+// Which supported image kind a file is (by its extension) and its width and height in
+// pixels, read from the file's first bytes wherever the format allows.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillet {
+
+// Indexes into ImageExtensions; the order is fixed, other tables depend on it.
+enum ImageKind : std::uint8_t {
+    ikNone = 0,  // no extension, unknown extension, missing file, or not a picture
+    ikCur = 1,
+    ikIco = 2,
+    ikBmp = 3,
+    ikJpg = 4,
+    ikJpeg = 5,
+    ikGif = 6,
+    ikPng = 7,
+    ikEmf = 8,
+    ikWmf = 9,
+};
+inline constexpr int ImageKindCount = 10;
+
+// Extensions with their dot, indexed by ImageKind (entry 0 is empty).
+inline constexpr std::string_view ImageExtensions[ImageKindCount] = {
+    "", ".cur", ".ico", ".bmp", ".jpg", ".jpeg", ".gif", ".png", ".emf", ".wmf"};
+
+// Width and height in pixels; 0 in either means "not known". Unreadable says that the
+// file exists and has a supported extension but could not be opened or read.
+struct ImageSize {
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    bool Unreadable = false;
+
+    bool operator==(const ImageSize &) const = default;
+};
+
+// The kind of a file name, by its extension alone (ASCII case ignored).
+ImageKind KindOfName(std::string_view fileName);
+
+// Probes one file. Never throws; never opens anything but a regular file.
+ImageKind ProbeImageSize(const std::string &path, ImageSize &size);
+
+// The whole-picture fallback for the kinds without a header rule (".jpeg", ".emf",
+// ".wmf") and for ".jpg" files whose marker walk found no size. May set kind to ikNone.
+void LoadPictureSize(const std::string &path, ImageKind &kind, ImageSize &size);
+
+}  // namespace quillet

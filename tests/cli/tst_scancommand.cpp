@@ -1,0 +1,153 @@
+#include <QtTest>
+
+#include <cstdio>
+
+#include <sys/stat.h>
+
+#include "cli/ScanCommand.h"
+#include "tests/support/TestFiles.h"
+
+using namespace quillet;
+using namespace quillet::test;
+
+namespace {
+
+struct ScanResult {
+    int status;
+    QByteArray out;
+    QByteArray err;
+};
+
+QByteArray ReadAll(std::FILE *f)
+{
+    std::fflush(f);
+    std::rewind(f);
+    QByteArray bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, qsizetype(n));
+    std::fclose(f);
+    return bytes;
+}
+
+ScanResult Scan(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "quillet-scan");
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::FILE *out = std::tmpfile(), *err = std::tmpfile();
+    int status = RunScanCommand(int(args.size()), argv.data(), out, err);
+    return {status, ReadAll(out), ReadAll(err)};
+}
+
+QList<QByteArray> SortedLines(const QByteArray &text)
+{
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeAll(QByteArray());
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+}  // namespace
+
+class TestScanCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void printsOneLinePerRow()
+    {
+        Scratch dir;
+        dir.Write("Photo.JPG", JpegBytes(64, 48));
+        dir.Write("icon.ico", IcoBytes(0, 0));
+        dir.Write("x.cur", IcoBytes(32, 32));
+        dir.Write("notes.txt", "x");
+        dir.Write("broken.png", "short");
+        dir.Write(std::string("caf\xE9-\xFF.gif"), GifBytes(5, 6));  // not UTF-8
+        ScanResult r = Scan({dir.Path()});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.err.isEmpty());
+        QCOMPARE(SortedLines(r.out), (QList<QByteArray>{"GIF\t5\t6\tcaf\xE9-\xFF.gif", "ICO\t256\t256\ticon.ico",
+                                                        "JPG\t64\t48\tPhoto.JPG", "PNG\t0\t0\tbroken.png"}));
+
+        r = Scan({"--filter", "jpg", dir.Path()});
+        QCOMPARE(r.out, QByteArray("JPG\t64\t48\tPhoto.JPG\n"));
+    }
+
+    void countsAfterTheRows()
+    {
+        Scratch dir;
+        dir.Write("a.png", PngBytes(32, 32));
+        dir.Write("b.png", PngBytes(32, 32));
+        dir.Write("c.txt", "x");
+        ScanResult r = Scan({"--count", "--filter=PNG", dir.Path()});
+        QCOMPARE(r.status, 0);
+        QList<QByteArray> blocks = r.out.split('\n');
+        QVERIFY(r.out.contains("\n\nFiles seen\t3\nRows\t2\nKind none\t0\nKind ICO\t0\n"));
+        QVERIFY(r.out.contains("Kind PNG\t2\n"));
+        QVERIFY(r.out.contains("Size 32\t2\n"));
+        QVERIFY(r.out.endsWith("Size 256\t0\nRead errors\t0\n"));
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no folder") << QStringList{} << "no folder given";
+        QTest::newRow("two folders") << QStringList{"/", "/tmp"} << "exactly one folder";
+        QTest::newRow("missing folder") << QStringList{"/no/such/folder"} << "cannot read the folder";
+        QTest::newRow("a file") << QStringList{"/etc/hostname"} << "cannot read the folder";
+        QTest::newRow("unknown option") << QStringList{"--fast", "/"} << "unknown option";
+        QTest::newRow("unknown kind") << QStringList{"--filter", "tiff", "/"} << "unknown kind";
+        QTest::newRow("cursor is no filter") << QStringList{"--filter=CUR", "/"} << "unknown kind";
+        QTest::newRow("filter without kind") << QStringList{"/", "--filter"} << "needs a kind";
+    }
+
+    void badInput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        std::vector<std::string> argv;
+        for (const QString &a : args)
+            argv.push_back(a.toStdString());
+        ScanResult r = Scan(argv);
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(message.toUtf8()), r.err.constData());
+    }
+
+    void unreadableFolderAndDashNames()
+    {
+        Scratch dir;
+        dir.MakeFolder("-odd");
+        dir.Write("-odd/a.bmp", BmpBytes(3, 4));
+        QVERIFY(::chdir(dir.Path().c_str()) == 0);
+        ScanResult r = Scan({"--", "-odd"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QByteArray("BMP\t3\t4\ta.bmp\n"));
+
+        ::chmod(dir.Path("-odd").c_str(), 0);
+        AsUnprivilegedUser user;
+        r = Scan({dir.Path("-odd")});
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.err.contains("Permission denied"));
+    }
+
+    void helpAndTheRealProgram()
+    {
+        QProcess process;
+        process.start(QUILLET_SCAN_PATH, {"--help"});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(process.readAllStandardOutput().startsWith("Usage: quillet-scan"));
+        process.start(QUILLET_SCAN_PATH, {"/no/such/folder"});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(process.readAllStandardError().startsWith("quillet-scan: cannot read the folder"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScanCommand)
+#include "tst_scancommand.moc"
