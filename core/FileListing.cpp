@@ -115,7 +115,7 @@ struct FileWalk {
     FileList &list;
     const std::vector<std::string> &masks;
     bool recurse;
-    bool storeSize;
+    ListedValue value;
     std::uint32_t exclude;
     ListFilesCounters &counters;
 
@@ -160,18 +160,22 @@ struct FileWalk {
             if (!NameHasMaskedExtension(nameView, masks) || type == DT_FIFO || type == DT_SOCK ||
                 type == DT_CHR || type == DT_BLK)
                 continue;
-            if (!haveStat && ::fstatat(dirFd, name, &st, 0) != 0)
+            const bool needStat = !haveStat && (type != DT_REG || exclude || value != ListedValue::Nothing);
+            if (needStat && ::fstatat(dirFd, name, &st, 0) != 0)
                 continue;
-            if (!S_ISREG(st.st_mode))
+            if ((needStat || haveStat) && !S_ISREG(st.st_mode))
                 continue;
             if (exclude && (EntryAttributes(dirFd, name, st, exclude) & exclude & 0xFF))
                 continue;
-            std::uint64_t size = std::uint64_t(st.st_size);
-            counters.TotalSize += size;
+            std::uint64_t stored = 0;
+            if (value != ListedValue::Nothing) {
+                counters.TotalSize += std::uint64_t(st.st_size);
+                stored = value == ListedValue::Size ? std::uint64_t(st.st_size) : DosDateTime(st.st_mtim.tv_sec);
+            }
             std::string path;
             path.reserve(prefix.size() + nameView.size());
             path.append(prefix).append(nameView);
-            list.push_back(ListedFile{std::move(path), storeSize ? size : DosDateTime(st.st_mtim.tv_sec)});
+            list.push_back(ListedFile{std::move(path), stored});
         }
     }
 
@@ -238,6 +242,13 @@ std::string WithTrailingSlash(std::string folder)
 std::uint64_t ListFiles(const std::string &folder, FileList &list, std::string_view masks, bool recurse,
                         bool storeSize, std::uint32_t excludeAttributes, ListFilesCounters &counters)
 {
+    return ListFiles(folder, list, masks, recurse, storeSize ? ListedValue::Size : ListedValue::DosDateTime,
+                     excludeAttributes, counters);
+}
+
+std::uint64_t ListFiles(const std::string &folder, FileList &list, std::string_view masks, bool recurse,
+                        ListedValue value, std::uint32_t excludeAttributes, ListFilesCounters &counters)
+{
     counters = ListFilesCounters{};
     list.clear();
     std::vector<std::string> maskList = SplitMasks(masks);
@@ -247,7 +258,7 @@ std::uint64_t ListFiles(const std::string &folder, FileList &list, std::string_v
         counters.FoldersVisited = 1;
         return 0;
     }
-    FileWalk walk{list, maskList, recurse, storeSize, excludeAttributes, counters};
+    FileWalk walk{list, maskList, recurse, value, excludeAttributes, counters};
     walk.Walk(dir.get(), prefix);
     return counters.TotalSize;
 }

@@ -33,12 +33,19 @@ struct ListFilesCounters {
     std::uint64_t TotalSize = 0;       // bytes of the files added to the list
 };
 
+// What ListFiles stores with each file. Nothing spares a system call per file for a
+// caller that opens every file anyway; TotalSize then counts only what was measured.
+enum class ListedValue { DosDateTime, Size, Nothing };
+
 // Lists the regular files whose extension is one of masks ("ICO;BMP;", any case), in
 // the file system's order, depth first when recurse is on. Recursion never follows a
 // link to a folder, never enters a folder beginning with "." nor a pseudo file system.
 // Returns counters.TotalSize.
 std::uint64_t ListFiles(const std::string &folder, FileList &list, std::string_view masks,
                         bool recurse, bool storeSize, std::uint32_t excludeAttributes,
+                        ListFilesCounters &counters);
+std::uint64_t ListFiles(const std::string &folder, FileList &list, std::string_view masks,
+                        bool recurse, ListedValue value, std::uint32_t excludeAttributes,
                         ListFilesCounters &counters);
 
 struct Subfolder {

@@ -1,5 +1,8 @@
 #include "core/ImageListing.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace quillet {
 
 std::string FilterMasks(int filterIndex)
@@ -38,12 +41,13 @@ int FilterIndexOfName(std::string_view name)
     return -1;
 }
 
-ImageRow ProbeRow(ListedFile &&file)
+ImageRow ProbeRow(ListedFile &&file, int dirFd, std::size_t prefixLength)
 {
     ImageRow row;
     row.Path = std::move(file.Path);
-    row.FileSize = file.Value;
-    row.Kind = ProbeImageSize(row.Path, row.Size);
+    const bool relative = dirFd >= 0 && prefixLength < row.Path.size();
+    row.Kind = ProbeImageSizeAt(relative ? dirFd : AT_FDCWD, row.Path.c_str() + (relative ? prefixLength : 0),
+                                row.Size, &row.FileSize);
     row.Group = KindToGroup(row.Kind);
     row.Class = SizeToClass(row.Size);
     return row;
@@ -56,15 +60,27 @@ bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<Image
     totals = ImageListTotals{};
     FileList files;
     ListFilesCounters counters;
-    ListFiles(folder, files, FilterMasks(filterIndex), false, true, 0, counters);
+    // The probe measures each file's size; the listing need not.
+    ListFiles(folder, files, FilterMasks(filterIndex), false, ListedValue::Nothing, 0, counters);
     totals.FilesSeen = counters.FilesSeen;
-    totals.TotalSize = counters.TotalSize;
     rows.reserve(files.size());
+    // Probe relative to the folder: every listed path starts with its name and "/".
+    const std::string prefix = WithTrailingSlash(folder);
+    const int dirFd = ::open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct FolderCloser {
+        int fd;
+        ~FolderCloser()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } closer{dirFd};
     for (size_t i = 0; i < files.size(); ++i) {
         if (step && !step(i, files.size()))
             return false;
-        rows.push_back(ProbeRow(std::move(files[i])));
+        rows.push_back(ProbeRow(std::move(files[i]), dirFd, prefix.size()));
         const ImageRow &row = rows.back();
+        totals.TotalSize += row.FileSize;
         ++totals.GroupCounts[row.Group];
         ++totals.SizeClassCounts[row.Class];
         if (row.Size.Unreadable)

@@ -42,8 +42,9 @@ struct ImageListTotals {
     std::array<std::uint64_t, SizeClassCount> SizeClassCounts{};
 };
 
-// Probes one listed file into a row.
-ImageRow ProbeRow(ListedFile &&file);
+// Probes one listed file into a row, its FileSize measured by the probe; with dirFd,
+// the path's first prefixLength bytes name that open folder.
+ImageRow ProbeRow(ListedFile &&file, int dirFd = -1, std::size_t prefixLength = 0);
 
 // Called before probing file index of count; returning false stops the load early
 // (the rows so far stay).

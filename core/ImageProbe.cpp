@@ -43,22 +43,15 @@ std::uint32_t Be32(const unsigned char *p)
            std::uint32_t(p[3]);
 }
 
-// pread that retries on EINTR and keeps reading until count bytes or the end.
+// pread that retries on EINTR. A short count means the end of a regular file, so no
+// second call is spent confirming it.
 ssize_t ReadAt(int fd, void *buffer, size_t count, off_t offset)
 {
-    size_t done = 0;
-    while (done < count) {
-        ssize_t n = ::pread(fd, static_cast<char *>(buffer) + done, count - done, offset + off_t(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        done += size_t(n);
+    for (;;) {
+        ssize_t n = ::pread(fd, buffer, count, offset);
+        if (n >= 0 || errno != EINTR)
+            return n;
     }
-    return ssize_t(done);
 }
 
 // A forward-reading byte stream over a file descriptor, buffered, with cheap seeks:
@@ -371,13 +364,18 @@ ImageKind KindOfName(std::string_view fileName)
 
 ImageKind ProbeImageSize(const std::string &path, ImageSize &size)
 {
+    return ProbeImageSizeAt(AT_FDCWD, path.c_str(), size);
+}
+
+ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, std::uint64_t *fileSize)
+{
     size = ImageSize{};
     ImageKind kind = KindOfName(path);
     if (kind == ikNone)
         return ikNone;
 
     // Non-blocking, so that a FIFO cannot stall the open; fstat then refuses it.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor file(::openat(dirFd, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
         if (NoSuchFile(errno))
             return ikNone;
@@ -391,6 +389,8 @@ ImageKind ProbeImageSize(const std::string &path, ImageSize &size)
     }
     if (!S_ISREG(st.st_mode))
         return ikNone;
+    if (fileSize)
+        *fileSize = std::uint64_t(st.st_size);
 
     unsigned char h[64];
     auto readHeader = [&](size_t count) -> ssize_t {

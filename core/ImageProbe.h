@@ -43,6 +43,11 @@ ImageKind KindOfName(std::string_view fileName);
 // Probes one file. Never throws; never opens anything but a regular file.
 ImageKind ProbeImageSize(const std::string &path, ImageSize &size);
 
+// The same for a path relative to an open folder (dirFd), which spares resolving the
+// folder's path for every file of a listing. fileSize, when given, receives the size in
+// bytes of a regular file that could be opened.
+ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, std::uint64_t *fileSize = nullptr);
+
 // The whole-picture fallback for the kinds without a header rule (".jpeg", ".emf",
 // ".wmf") and for ".jpg" files whose marker walk found no size. May set kind to ikNone.
 void LoadPictureSize(const std::string &path, ImageKind &kind, ImageSize &size);

@@ -1,0 +1,206 @@
+// Writes a folder of real image files of the eight listed kinds in several sizes, plus a
+// few files of other kinds, for the scan benchmark.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+
+namespace {
+
+QImage Picture(int width, int height, int seed)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(QColor::fromHsv((seed * 37) % 360, 120, 230));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor::fromHsv((seed * 91) % 360, 200, 180));
+    p.drawEllipse(QRectF(width * 0.1, height * 0.1, width * 0.8, height * 0.8));
+    return image;
+}
+
+QByteArray Encode(const QImage &image, const char *format, bool progressive = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (progressive)
+        writer.setProgressiveScanWrite(true);
+    writer.write(format == QByteArray("jpg") ? image.convertToFormat(QImage::Format_RGB32) : image);
+    return bytes;
+}
+
+void Le16(QByteArray &b, std::uint16_t v) { b.append(char(v & 0xFF)).append(char(v >> 8)); }
+void Le32(QByteArray &b, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+}
+
+// GIF with an 8-colour table and LZW data of clear codes only (9-bit codes 256 then
+// literals), enough for any reader to accept.
+QByteArray Gif(int width, int height)
+{
+    QByteArray b("GIF89a");
+    Le16(b, std::uint16_t(width));
+    Le16(b, std::uint16_t(height));
+    b.append(char(0xF2)).append('\0').append('\0');
+    for (int i = 0; i < 8; ++i)
+        b.append(char(i * 32)).append(char(255 - i * 32)).append(char(128));
+    b.append(',');
+    Le16(b, 0);
+    Le16(b, 0);
+    Le16(b, std::uint16_t(width));
+    Le16(b, std::uint16_t(height));
+    b.append('\0');
+    b.append(char(3));  // LZW minimum code size: codes start at 4 bits
+    // Each pixel: a clear code (8) then the literal (4 bits each), so the code size
+    // never grows.
+    QByteArray data;
+    std::uint32_t bits = 0;
+    int count = 0;
+    auto put = [&](int code) {
+        bits |= std::uint32_t(code) << count;
+        count += 4;
+        while (count >= 8) {
+            data.append(char(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    for (int i = 0; i < width * height; ++i) {
+        put(8);
+        put(i % 8);
+    }
+    put(9);  // end of information
+    if (count > 0)
+        data.append(char(bits & 0xFF));
+    for (int i = 0; i < data.size(); i += 255) {
+        QByteArray block = data.mid(i, 255);
+        b.append(char(block.size())).append(block);
+    }
+    b.append('\0').append(';');
+    return b;
+}
+
+QByteArray Emf(int width, int height)
+{
+    QByteArray records;
+    // EMR_RECTANGLE (43): a box over the whole picture.
+    Le32(records, 43);
+    Le32(records, 24);
+    Le32(records, 0);
+    Le32(records, 0);
+    Le32(records, std::uint32_t(width - 1));
+    Le32(records, std::uint32_t(height - 1));
+    QByteArray b;
+    const std::uint32_t total = 88 + std::uint32_t(records.size()) + 20;
+    Le32(b, 1);
+    Le32(b, 88);
+    Le32(b, 0); Le32(b, 0); Le32(b, std::uint32_t(width - 1)); Le32(b, std::uint32_t(height - 1));
+    Le32(b, 0); Le32(b, 0);
+    Le32(b, std::uint32_t(width * 2540 / 96)); Le32(b, std::uint32_t(height * 2540 / 96));
+    Le32(b, 0x464D4520);
+    Le32(b, 0x10000);
+    Le32(b, total);
+    Le32(b, 3);
+    Le16(b, 0); Le16(b, 0);
+    Le32(b, 0); Le32(b, 0); Le32(b, 0);
+    Le32(b, 1920); Le32(b, 1080); Le32(b, 508); Le32(b, 286);
+    b.append(records);
+    Le32(b, 14); Le32(b, 20); Le32(b, 0); Le32(b, 16); Le32(b, 20);
+    return b;
+}
+
+QByteArray Wmf(int width, int height)
+{
+    QByteArray b;
+    Le32(b, 0x9AC6CDD7u);
+    Le16(b, 0);
+    Le16(b, 0); Le16(b, 0); Le16(b, std::uint16_t(width * 15)); Le16(b, std::uint16_t(height * 15));
+    Le16(b, 1440);
+    Le32(b, 0);
+    std::uint16_t checksum = 0;
+    for (int i = 0; i < 10; ++i)
+        checksum ^= std::uint16_t(std::uint8_t(b[2 * i]) | (std::uint8_t(b[2 * i + 1]) << 8));
+    Le16(b, checksum);
+    Le16(b, 1); Le16(b, 9); Le16(b, 0x300); Le32(b, 9 + 7 + 3); Le16(b, 0); Le32(b, 7); Le16(b, 0);
+    // META_RECTANGLE
+    Le32(b, 7); Le16(b, 0x041B);
+    Le16(b, std::uint16_t(height * 15)); Le16(b, std::uint16_t(width * 15)); Le16(b, 0); Le16(b, 0);
+    Le32(b, 3); Le16(b, 0);
+    return b;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: make-image-folder FOLDER [COUNT]\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const int count = argc > 2 ? std::atoi(argv[2]) : 10000;
+    QDir().mkpath(folder);
+
+    const int sizes[][2] = {{16, 16}, {32, 32}, {48, 48}, {64, 48}, {256, 256}, {640, 480}, {1024, 768}};
+    const char *kinds[] = {"ico", "bmp", "gif", "jpg", "jpeg", "png", "emf", "wmf"};
+    // Encode each kind and size once; the files are copies under their own names.
+    std::vector<std::vector<QByteArray>> samples(std::size(kinds));
+    int seed = 0;
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        for (const auto &size : sizes) {
+            int w = size[0], h = size[1];
+            QString kind = kinds[k];
+            QByteArray bytes;
+            if (kind == "ico")
+                bytes = Encode(Picture(std::min(w, 256), std::min(h, 256), ++seed), "ico");
+            else if (kind == "bmp")
+                bytes = Encode(Picture(w, h, ++seed), "bmp");
+            else if (kind == "gif")
+                bytes = Gif(std::min(w, 256), std::min(h, 256));
+            else if (kind == "jpg")
+                {
+                ++seed;
+                bytes = Encode(Picture(w, h, seed), "jpg", seed % 3 == 0);
+            }
+            else if (kind == "jpeg")
+                bytes = Encode(Picture(w, h, ++seed), "jpg");
+            else if (kind == "png")
+                bytes = Encode(Picture(w, h, ++seed), "png");
+            else if (kind == "emf")
+                bytes = Emf(w, h);
+            else
+                bytes = Wmf(w, h);
+            samples[k].push_back(bytes);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        size_t k = size_t(i) % std::size(kinds);
+        const QByteArray &bytes = samples[k][size_t(i / int(std::size(kinds))) % samples[k].size()];
+        QFile file(QStringLiteral("%1/image%2.%3").arg(folder).arg(i, 5, 10, QChar('0')).arg(kinds[k]));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+            return 1;
+        }
+    }
+    for (int i = 0; i < count / 100; ++i) {
+        QFile file(QStringLiteral("%1/notes%2.txt").arg(folder).arg(i));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("not an image\n");
+    }
+    std::printf("%d images in %s\n", count, qPrintable(folder));
+    return 0;
+}
