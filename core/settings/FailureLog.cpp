@@ -1,0 +1,89 @@
+#include "core/settings/FailureLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/settings/ProgramFiles.h"
+
+namespace quillet {
+
+namespace {
+
+constexpr qsizetype MessageLimit = 260;
+
+QString logPath;
+
+QString StateFolder()
+{
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (QDir::isAbsolutePath(state))
+        return state;
+    return QDir::homePath() + QStringLiteral("/.local/state");
+}
+
+QString OneLine(QString text)
+{
+    for (QChar &c : text) {
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    }
+    return text;
+}
+
+// The message as the log shows it: a full stop added when its last character sorts
+// after ".", then at most 260 characters (the added full stop counts).
+QString MessageField(const QString &message)
+{
+    QString field = OneLine(message);
+    if (!field.isEmpty() && field.back() > u'.')
+        field += u'.';
+    if (field.size() > MessageLimit) {
+        qsizetype cut = MessageLimit;
+        // Characters, not UTF-16 halves: never split a surrogate pair.
+        if (field.at(cut - 1).isHighSurrogate())
+            --cut;
+        field.truncate(cut);
+    }
+    return field;
+}
+
+}  // namespace
+
+QString FailureLogFile()
+{
+    if (logPath.isEmpty())
+        logPath = BesideExecutableOr(QStringLiteral(".log"), StateFolder() + QStringLiteral("/Quillet/Quillet.log"));
+    return logPath;
+}
+
+void SetFailureLogFile(const QString &path) { logPath = path; }
+
+QString FailureLogLine(const QString &className, const QString &message, const QDateTime &when,
+                       const QLocale &locale)
+{
+    const QString dateTime = locale.toString(when.date(), QLocale::ShortFormat) + u' '
+                             + locale.toString(when.time(), QLocale::LongFormat);
+    return QFileInfo(ExecutablePath()).fileName() + u'\t' + OneLine(dateTime) + u'\t' + OneLine(className)
+           + u'\t' + MessageField(message) + u'\r';
+}
+
+bool AppendFailureLine(const QString &line, const QString &logFile)
+{
+    QDir().mkpath(QFileInfo(logFile).absolutePath());
+    QFile file(logFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray bytes = line.toUtf8();
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    return written;
+}
+
+QString FailureMessage(const QString &className)
+{
+    return QStringLiteral("Exception condition: ") + className + QStringLiteral("\r\n\r\nPlease call me up: ")
+           + QString::fromLatin1(AuthorContactNumber).replace(u' ', u'-');
+}
+
+}  // namespace quillet
