@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QFile>
+#include <ftw.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +37,32 @@ void PutBe32(QByteArray &b, int offset, std::uint32_t v)
 Scratch::Scratch()
 {
     ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
+}
+
+namespace {
+
+int OpenUp(const char *path, const struct stat *st, int type, FTW *)
+{
+    if (type == FTW_D || type == FTW_DNR)
+        ::chmod(path, 0700);
+    (void)st;
+    return 0;
+}
+
+int RemoveEntry(const char *path, const struct stat *, int, FTW *)
+{
+    ::remove(path);
+    return 0;
+}
+
+}  // namespace
+
+Scratch::~Scratch()
+{
+    const QByteArray root = QFile::encodeName(dir_.path());
+    ::chmod(root.constData(), 0700);
+    ::nftw(root.constData(), OpenUp, 16, FTW_PHYS);  // folders first, so their contents can go
+    ::nftw(root.constData(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 std::string Scratch::Path(const std::string &name) const

@@ -14,6 +14,7 @@ namespace quillet::test {
 class Scratch {
 public:
     Scratch();
+    ~Scratch();  // removes everything, odd names and closed folders included
     std::string Path(const std::string &name = {}) const;  // folder + "/" + name
     std::string Write(const std::string &name, const QByteArray &bytes) const;
     std::string MakeFolder(const std::string &name) const;

@@ -1,0 +1,181 @@
+#include <QtTest>
+
+#include <QApplication>
+#include <QSignalSpy>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/TestFiles.h"
+#include "ui/tree/KavoTreeView.h"
+
+using namespace quillet;
+using namespace quillet::test;
+
+namespace {
+
+QStringList ChildTexts(const QTreeWidgetItem *node)
+{
+    QStringList texts;
+    for (int i = 0; i < node->childCount(); ++i)
+        texts << node->child(i)->text(0);
+    return texts;
+}
+
+QTreeWidgetItem *Child(QTreeWidgetItem *node, const QString &text)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (node->child(i)->text(0) == text)
+            return node->child(i);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class TestKavoTreeView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void buildsTheFirstLevelLazily()
+    {
+        Scratch dir;
+        for (const char *name : {"beta", "Alpha", "Alpha/inner", "Alpha/inner/deeper", ".hidden", "gamma"})
+            dir.MakeFolder(name);
+        QCOMPARE(::symlink("gamma", dir.Path("link").c_str()), 0);
+        TKavoTreeView tree;
+        QSignalSpy selection(&tree, &QTreeWidget::itemSelectionChanged);
+        tree.BuildDriveTree(dir.Path(), QIcon());
+
+        QTreeWidgetItem *root = tree.topLevelItem(0);
+        QCOMPARE(tree.topLevelItemCount(), 1);
+        QCOMPARE(TKavoTreeView::NodeData(root).NodeKind, FolderNodeData::DriveRoot);
+        QVERIFY(root->isExpanded());
+        QCOMPARE(ChildTexts(root), (QStringList{"Alpha", "beta", "gamma", "link"}));
+        QCOMPARE(tree.currentItem(), root);
+        QCOMPARE(tree.CurrentNode(), root);
+        QVERIFY(selection.count() >= 1);
+
+        QTreeWidgetItem *alpha = Child(root, "Alpha");
+        QVERIFY(TKavoTreeView::NodeData(alpha).HasSubfolders);
+        QCOMPARE(alpha->childCount(), 1);
+        QVERIFY(TKavoTreeView::IsPlaceholderNode(alpha->child(0)));
+        QCOMPARE(Child(root, "beta")->childCount(), 0);
+
+        int busy = 0;
+        tree.BusyHook = [&](bool on) { busy += on ? 1 : 0; };
+        alpha->setExpanded(true);
+        QCOMPARE(ChildTexts(alpha), QStringList{"inner"});
+        QCOMPARE(busy, 1);
+        QTreeWidgetItem *inner = alpha->child(0);
+        QVERIFY(TKavoTreeView::IsPlaceholderNode(inner->child(0)));
+        QCOMPARE(TKavoTreeView::NodePath(inner, false), dir.Path("Alpha/inner"));
+        QCOMPARE(TKavoTreeView::NodePath(inner, true), dir.Path("Alpha/inner/"));
+        QCOMPARE(TKavoTreeView::NodePath(root, true), dir.Path());
+        QCOMPARE(tree.CurrentNode(), root);  // expanding does not change the current folder
+    }
+
+    void collapseDropsChildrenAndReexpandShowsChanges()
+    {
+        Scratch dir;
+        dir.MakeFolder("a");
+        dir.MakeFolder("a/one");
+        TKavoTreeView tree;
+        tree.BuildDriveTree(dir.Path(), QIcon());
+        QTreeWidgetItem *a = tree.topLevelItem(0)->child(0);
+        a->setExpanded(true);
+        QCOMPARE(ChildTexts(a), QStringList{"one"});
+        a->setExpanded(false);
+        QCOMPARE(a->childCount(), 1);
+        QVERIFY(TKavoTreeView::IsPlaceholderNode(a->child(0)));
+
+        dir.MakeFolder("a/two");
+        a->setExpanded(true);
+        QCOMPARE(ChildTexts(a), (QStringList{"one", "two"}));
+
+        // All subfolders gone: the node keeps what it has (its placeholder after a collapse).
+        a->setExpanded(false);
+        ::rmdir(dir.Path("a/one").c_str());
+        ::rmdir(dir.Path("a/two").c_str());
+        a->setExpanded(true);
+        QCOMPARE(a->childCount(), 1);
+        QVERIFY(TKavoTreeView::IsPlaceholderNode(a->child(0)));
+    }
+
+    void loadingBlocksExpansion()
+    {
+        Scratch dir;
+        dir.MakeFolder("a");
+        dir.MakeFolder("a/b");
+        TKavoTreeView tree;
+        bool loading = false;
+        tree.ShareLoadingFlag(&loading);
+        tree.BuildDriveTree(dir.Path(), QIcon());
+        QTreeWidgetItem *a = tree.topLevelItem(0)->child(0);
+        loading = true;
+        a->setExpanded(true);
+        QVERIFY(TKavoTreeView::IsPlaceholderNode(a->child(0)));
+    }
+
+    void currentNodeGoesStaleSafely()
+    {
+        Scratch dir;
+        dir.MakeFolder("a");
+        TKavoTreeView tree;
+        tree.BuildDriveTree(dir.Path(), QIcon());
+        QTreeWidgetItem *a = tree.topLevelItem(0)->child(0);
+        tree.SetCurrentNode(a);
+        TKavoTreeView::SetNodeBold(a, true);
+        QVERIFY(a->font(0).bold());
+        tree.topLevelItem(0)->setExpanded(false);  // deletes a
+        QCOMPARE(tree.CurrentNode(), nullptr);
+        TKavoTreeView::SetNodeBold(nullptr, true);  // ignored
+    }
+
+    void findSiblingAndSorting()
+    {
+        TKavoTreeView tree;
+        for (const char *name : {"zeta", "Beta", "alpha"})  // sorting is locale-aware; the test locale is C
+            tree.addTopLevelItem(new QTreeWidgetItem(QStringList{name}));
+        tree.topLevelItem(2)->addChild(new QTreeWidgetItem(QStringList{"y"}));
+        tree.topLevelItem(2)->addChild(new QTreeWidgetItem(QStringList{"x"}));
+        QCOMPARE(TKavoTreeView::FindSiblingByName(tree.topLevelItem(0), "BETA"), tree.topLevelItem(1));
+        QCOMPARE(TKavoTreeView::FindSiblingByName(tree.topLevelItem(1), "zeta"), nullptr);  // only onwards
+        tree.SetSortType(TKavoTreeView::SortType::Text);
+        QCOMPARE(tree.topLevelItem(2)->text(0), QString("zeta"));
+        QCOMPARE(tree.topLevelItem(1)->text(0), QString("alpha"));
+        QCOMPARE(ChildTexts(tree.topLevelItem(1)), (QStringList{"x", "y"}));
+    }
+
+    void rightPressAsksForAMenuWithoutSelecting()
+    {
+        Scratch dir;
+        dir.MakeFolder("a");
+        dir.MakeFolder("b");
+        TKavoTreeView tree;
+        tree.resize(300, 300);
+        tree.show();
+        tree.BuildDriveTree(dir.Path(), QIcon());
+        QSignalSpy menu(&tree, &TKavoTreeView::NodeMenuRequested);
+        QTreeWidgetItem *b = tree.topLevelItem(0)->child(1);
+        QTest::mousePress(tree.viewport(), Qt::RightButton, {}, tree.visualItemRect(b).center());
+        QCOMPARE(menu.count(), 1);
+        QCOMPARE(menu.at(0).at(0).value<QTreeWidgetItem *>(), b);
+        QCOMPARE(tree.currentItem(), tree.topLevelItem(0));
+        QTest::mousePress(tree.viewport(), Qt::RightButton, {}, QPoint(250, 280));  // no node there
+        QCOMPARE(menu.count(), 1);
+    }
+
+    void keepsNameBytes()
+    {
+        Scratch dir;
+        const std::string odd = "caf\xE9";
+        dir.MakeFolder(odd);
+        TKavoTreeView tree;
+        tree.BuildDriveTree(dir.Path(), QIcon());
+        QCOMPARE(TKavoTreeView::NodePath(tree.topLevelItem(0)->child(0), true), dir.Path(odd + "/"));
+    }
+};
+
+QTEST_MAIN(TestKavoTreeView)
+#include "tst_kavotreeview.moc"

@@ -1,0 +1,242 @@
+#include "ui/tree/KavoTreeView.h"
+
+#include <algorithm>
+
+#include <QFile>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+#include "core/FileListing.h"
+#include "platform/icons/IconTable.h"
+
+namespace quillet {
+
+namespace {
+
+constexpr int NodeDataRole = Qt::UserRole;
+constexpr int NameBytesRole = Qt::UserRole + 1;
+
+QString DisplayName(const std::string &bytes)
+{
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+std::string NameBytes(const QTreeWidgetItem *node)
+{
+    QVariant bytes = node->data(0, NameBytesRole);
+    return bytes.isValid() ? bytes.toByteArray().toStdString() : QFile::encodeName(node->text(0)).toStdString();
+}
+
+QTreeWidgetItem *MakePlaceholderNode()
+{
+    auto *node = new QTreeWidgetItem(QStringList{TKavoTreeView::PlaceholderText});
+    return node;
+}
+
+}  // namespace
+
+TKavoTreeView::TKavoTreeView(QWidget *parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(false);
+    setIndentation(19);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformRowHeights(true);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setFont(QFont(QStringLiteral("Tahoma"), 10));
+    QPalette look = palette();
+    look.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xE1));  // the tooltip background
+    look.setColor(QPalette::Text, Qt::black);
+    setPalette(look);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+
+    int closedIcon = -1, openIcon = -1;
+    FolderIconIndexes(closedIcon, openIcon);
+    const QIcon closed = IconTable::Instance().Icon(closedIcon), open = IconTable::Instance().Icon(openIcon);
+    for (const QSize &size : {QSize(16, 16), QSize(22, 22), QSize(32, 32)}) {
+        folderIcon_.addPixmap(closed.pixmap(size), QIcon::Normal);
+        folderIcon_.addPixmap(open.pixmap(size), QIcon::Selected);
+    }
+
+    connect(this, &QTreeWidget::itemExpanded, this, &TKavoTreeView::OnExpanded);
+    connect(this, &QTreeWidget::itemCollapsed, this, &TKavoTreeView::OnCollapsed);
+}
+
+void TKavoTreeView::SetSortType(SortType type)
+{
+    if (type == sortType_)
+        return;
+    sortType_ = type;
+    if (type == SortType::Text || type == SortType::Both || ((type == SortType::Data) && OnCompare))
+        SortAll();
+}
+
+void TKavoTreeView::SortAll()
+{
+    auto less = [this](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+        if (OnCompare && sortType_ != SortType::Text)
+            return OnCompare(a, b) < 0;
+        return QString::localeAwareCompare(a->text(0), b->text(0)) < 0;
+    };
+    std::function<void(QTreeWidgetItem *)> sortChildren = [&](QTreeWidgetItem *parent) {
+        QList<QTreeWidgetItem *> children = parent->takeChildren();
+        std::stable_sort(children.begin(), children.end(), less);
+        parent->addChildren(children);
+        for (QTreeWidgetItem *child : children)
+            sortChildren(child);
+    };
+    sortChildren(invisibleRootItem());
+}
+
+FolderNodeData TKavoTreeView::NodeData(const QTreeWidgetItem *node)
+{
+    return node ? FolderNodeData::Unpack(node->data(0, NodeDataRole).toUInt()) : FolderNodeData{};
+}
+
+bool TKavoTreeView::IsPlaceholderNode(const QTreeWidgetItem *node)
+{
+    return node && !node->data(0, NodeDataRole).isValid() && node->text(0) == PlaceholderText;
+}
+
+std::string TKavoTreeView::NodePath(const QTreeWidgetItem *node, bool withDelimiter)
+{
+    std::string path;
+    for (const QTreeWidgetItem *n = node; n; n = n->parent()) {
+        std::string part = NameBytes(n);
+        if (n != node && !part.empty() && part.back() != '/')
+            part.push_back('/');
+        path.insert(0, part);
+    }
+    if (withDelimiter && (path.empty() || path.back() != '/'))
+        path.push_back('/');
+    return path;
+}
+
+void TKavoTreeView::SetNodeBold(QTreeWidgetItem *node, bool on)
+{
+    if (!node)
+        return;
+    QFont font = node->font(0);
+    font.setBold(on);
+    node->setFont(0, font);
+}
+
+QTreeWidgetItem *TKavoTreeView::FindSiblingByName(QTreeWidgetItem *node, const QString &name)
+{
+    if (!node)
+        return nullptr;
+    QTreeWidgetItem *parent = node->parent() ? node->parent() : node->treeWidget() ? node->treeWidget()->invisibleRootItem() : nullptr;
+    if (!parent)
+        return node->text(0).compare(name, Qt::CaseInsensitive) == 0 ? node : nullptr;
+    for (int i = parent->indexOfChild(node); i >= 0 && i < parent->childCount(); ++i) {
+        QTreeWidgetItem *sibling = parent->child(i);
+        if (sibling->text(0).compare(name, Qt::CaseInsensitive) == 0)
+            return sibling;
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem *TKavoTreeView::CurrentNode() const
+{
+    return currentNode_.isValid() ? itemFromIndex(currentNode_) : nullptr;
+}
+
+void TKavoTreeView::SetCurrentNode(QTreeWidgetItem *node)
+{
+    currentNode_ = node ? QPersistentModelIndex(indexFromItem(node)) : QPersistentModelIndex();
+}
+
+QTreeWidgetItem *TKavoTreeView::MakeFolderNode(const std::string &name, bool hasSubfolders)
+{
+    auto *node = new QTreeWidgetItem(QStringList{DisplayName(name)});
+    node->setData(0, NameBytesRole, QByteArray::fromStdString(name));
+    node->setData(0, NodeDataRole, FolderNodeData{FolderNodeData::Folder, hasSubfolders}.Packed());
+    node->setIcon(0, folderIcon_);
+    return node;
+}
+
+void TKavoTreeView::BuildDriveTree(const std::string &rootPath, const QIcon &rootIcon)
+{
+    clear();
+    auto *root = new QTreeWidgetItem(QStringList{DisplayName(rootPath)});
+    root->setData(0, NameBytesRole, QByteArray::fromStdString(rootPath));
+    root->setData(0, NodeDataRole, FolderNodeData{FolderNodeData::DriveRoot, false}.Packed());
+    root->setIcon(0, rootIcon);
+    addTopLevelItem(root);
+    SetCurrentNode(root);
+
+    SubfolderList subfolders;
+    ListSubfolders(NodePath(root, true), subfolders, 0, true);
+    QList<QTreeWidgetItem *> nodes;
+    nodes.reserve(qsizetype(subfolders.size()));
+    for (const Subfolder &sub : subfolders) {
+        QTreeWidgetItem *node = MakeFolderNode(sub.Name, sub.HasSubfolders);
+        if (sub.HasSubfolders)
+            node->addChild(MakePlaceholderNode());
+        nodes.push_back(node);
+    }
+    root->addChildren(nodes);
+
+    const bool wasLoading = Loading();
+    SetLoading(true);
+    root->setExpanded(true);
+    SetLoading(wasLoading);
+
+    setCurrentItem(root);
+}
+
+void TKavoTreeView::ExpandNode(QTreeWidgetItem *node)
+{
+    if (!node || Loading())
+        return;
+    const std::string path = NodePath(node, true);
+    SubfolderList subfolders;
+    // Only a folder known to hold subfolders is worth a busy sign.
+    const bool showBusy = BusyHook && NodeData(node).HasSubfolders;
+    if (showBusy)
+        BusyHook(true);
+    ListSubfolders(path, subfolders, 0, true);
+    if (!subfolders.empty()) {
+        QList<QTreeWidgetItem *> nodes;
+        nodes.reserve(qsizetype(subfolders.size()));
+        for (const Subfolder &sub : subfolders) {
+            QTreeWidgetItem *child = MakeFolderNode(sub.Name, sub.HasSubfolders);
+            if (sub.HasSubfolders)
+                child->addChild(MakePlaceholderNode());
+            nodes.push_back(child);
+        }
+        setUpdatesEnabled(false);
+        qDeleteAll(node->takeChildren());
+        node->addChildren(nodes);
+        setUpdatesEnabled(true);
+    }
+    if (showBusy)
+        BusyHook(false);
+}
+
+void TKavoTreeView::OnExpanded(QTreeWidgetItem *node)
+{
+    ExpandNode(node);
+}
+
+void TKavoTreeView::OnCollapsed(QTreeWidgetItem *node)
+{
+    // Read again at the next expansion, so changes on disk show then.
+    qDeleteAll(node->takeChildren());
+    node->addChild(MakePlaceholderNode());
+}
+
+void TKavoTreeView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        if (QTreeWidgetItem *node = itemAt(event->position().toPoint()))
+            emit NodeMenuRequested(node, event->globalPosition().toPoint());
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+}  // namespace quillet
