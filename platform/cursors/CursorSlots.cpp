@@ -238,14 +238,25 @@ private:
 
 CursorTable *Table = nullptr;
 
+void FreeTable()
+{
+    if (!Table)
+        return;
+    for (QWidget *widget : Table->AnimatedWidgets.keys())
+        widget->removeEventFilter(Table);
+    delete std::exchange(Table, nullptr);
+}
+
 CursorTable &TheTable()
 {
     if (!Table) {
         Table = new CursorTable;
-        // Free the pixmaps while the application still exists.
+        // Free the timers and pixmaps with the application object. By then the GUI
+        // part of the application is gone, and its override cursors with it, so this
+        // last step leaves the screen cursor alone.
         static bool postRoutineAdded = false;
         if (!std::exchange(postRoutineAdded, true))
-            qAddPostRoutine(ReleaseCursors);
+            qAddPostRoutine(FreeTable);
     }
     return *Table;
 }
@@ -278,9 +289,7 @@ void ReleaseCursors()
     if (!Table)
         return;
     Table->ShowOnScreen(csDefault);
-    for (QWidget *widget : Table->AnimatedWidgets.keys())
-        widget->removeEventFilter(Table);
-    delete std::exchange(Table, nullptr);
+    FreeTable();
 }
 
 QCursor CursorSlot(int slot) { return TheTable().CursorFor(slot); }

@@ -27,9 +27,9 @@ enum CursorSlotNumber : int {
 // start-up. Needs a QGuiApplication.
 void RegisterCursors();
 
-// Gives everything back: stops the animations, removes the screen cursor set here and
-// frees the slots. Widgets keep the cursor they show. Runs by itself when the
-// application object is destroyed; a later use registers the cursors again.
+// Gives everything back at shutdown: stops the animations, removes the screen cursor
+// set here and frees the slots. Widgets keep the cursor they show. The slots are also
+// freed when the application object is destroyed; a later use registers them again.
 void ReleaseCursors();
 
 // The cursor of a slot; for an animated slot its frame shown now. Slot 0 and slots that
