@@ -1,0 +1,116 @@
+#include "core/sorting/SortKeys.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string_view>
+
+#include "core/FileListing.h"
+
+namespace quillet {
+
+namespace {
+
+void AppendFolded(std::string &key, std::string_view field)
+{
+    for (char c : field)
+        key.push_back(c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c);
+    key.push_back(SortFieldEnd);
+}
+
+void AppendHex(std::string &key, std::uint32_t value)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    for (int shift = (SortHexDigits - 1) * 4; shift >= 0; shift -= 4)
+        key.push_back(digits[(value >> shift) & 0xF]);
+    key.push_back(SortFieldEnd);
+}
+
+// Keys are built into one buffer; keeps the name and extension strings between rows.
+class KeyBuilder {
+public:
+    void Append(std::string &key, const ImageRow &row, int sortKey)
+    {
+        SplitNameExt(row.Path, false, parts_);
+        const std::string &caption = parts_.Ext;
+        const std::string &name = parts_.Name;
+        const std::uint32_t width = row.Size.Width;
+        const std::uint32_t height = row.Size.Height;
+        switch (sortKey) {
+        case skExtension:
+            AppendFolded(key, caption);
+            AppendHex(key, width);
+            AppendHex(key, height);
+            AppendFolded(key, name);
+            break;
+        case skWidth:
+            AppendHex(key, width);
+            AppendFolded(key, caption);
+            AppendHex(key, height);
+            AppendFolded(key, name);
+            break;
+        case skHeight:
+            AppendHex(key, height);
+            AppendFolded(key, caption);
+            AppendHex(key, width);
+            AppendFolded(key, name);
+            break;
+        case skName:
+            AppendFolded(key, name);
+            AppendFolded(key, caption);
+            AppendHex(key, width);
+            AppendHex(key, height);
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    tNameExt parts_;
+};
+
+}  // namespace
+
+void AppendSortKey(std::string &key, const ImageRow &row, int sortKey)
+{
+    KeyBuilder().Append(key, row, sortKey);
+}
+
+std::string SortKeyText(const ImageRow &row, int sortKey)
+{
+    std::string key;
+    AppendSortKey(key, row, sortKey);
+    return key;
+}
+
+std::vector<std::size_t> SortedOrder(const std::vector<ImageRow> &rows, const SortState &state)
+{
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    if (!state.IsSorted() || rows.size() < 2)
+        return order;
+
+    std::string keys;
+    keys.reserve(rows.size() * 48);
+    std::vector<std::size_t> starts(rows.size() + 1);
+    KeyBuilder builder;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        starts[i] = keys.size();
+        builder.Append(keys, rows[i], state.SortKey);
+    }
+    starts[rows.size()] = keys.size();
+
+    // std::string_view compares its bytes as unsigned char, as the keys require.
+    const char *base = keys.data();
+    auto keyOf = [&](std::size_t i) { return std::string_view(base + starts[i], starts[i + 1] - starts[i]); };
+    const bool descending = state.SortDescending != 0;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int c = keyOf(a).compare(keyOf(b));
+        if (c != 0)
+            return descending ? c > 0 : c < 0;
+        return a < b;
+    });
+    return order;
+}
+
+}  // namespace quillet

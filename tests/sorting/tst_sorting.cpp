@@ -1,0 +1,199 @@
+#include <QtTest>
+
+#include "core/sorting/ListCommands.h"
+#include "core/sorting/SortKeys.h"
+#include "core/sorting/SortState.h"
+
+using namespace quillet;
+
+Q_DECLARE_METATYPE(quillet::SortState)
+Q_DECLARE_METATYPE(quillet::ListCommandStates)
+Q_DECLARE_METATYPE(std::vector<quillet::ImageRow>)
+
+namespace {
+
+// "name.ext WxH" entries, in listing order.
+struct RowSpec {
+    const char *file;
+    std::uint32_t width;
+    std::uint32_t height;
+};
+
+std::vector<ImageRow> MakeRows(std::initializer_list<RowSpec> specs)
+{
+    std::vector<ImageRow> rows;
+    for (const RowSpec &spec : specs) {
+        ImageRow row;
+        row.Path = std::string("/pictures/") + spec.file;
+        row.Size = {spec.width, spec.height, false};
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The rows' file names in the order given.
+QStringList FilesInOrder(const std::vector<ImageRow> &rows, const std::vector<std::size_t> &order)
+{
+    QStringList files;
+    for (std::size_t position : order)
+        files << QString::fromStdString(rows[position].Path.substr(rows[position].Path.rfind('/') + 1));
+    return files;
+}
+
+SortState Sorted(int key, bool descending = false)
+{
+    return SortState{std::uint8_t(key), std::uint8_t(descending ? 1 : 0)};
+}
+
+enum class Action { Click, Unsorted, Reverse };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+class TestSorting : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keyText_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QByteArray>("expected");
+        // photo.Png, 70000 x 255: the width does not fit 16 bits.
+        QTest::newRow("extension") << 0 << QByteArray("PNG\x01" "00011170\x01" "000000FF\x01" "PHOTO.V2\x01");
+        QTest::newRow("width") << 1 << QByteArray("00011170\x01" "PNG\x01" "000000FF\x01" "PHOTO.V2\x01");
+        QTest::newRow("height") << 2 << QByteArray("000000FF\x01" "PNG\x01" "00011170\x01" "PHOTO.V2\x01");
+        QTest::newRow("name") << 3 << QByteArray("PHOTO.V2\x01" "PNG\x01" "00011170\x01" "000000FF\x01");
+        QTest::newRow("unsorted") << 4 << QByteArray();
+    }
+
+    void keyText()
+    {
+        QFETCH(int, key);
+        QFETCH(QByteArray, expected);
+        const std::vector<ImageRow> rows = MakeRows({{"photo.v2.Png", 70000, 255}});
+        QCOMPARE(QByteArray::fromStdString(SortKeyText(rows[0], key)), expected);
+    }
+
+    void order_data()
+    {
+        QTest::addColumn<std::vector<ImageRow>>("rows");
+        QTest::addColumn<SortState>("state");
+        QTest::addColumn<QStringList>("expected");
+
+        const auto widths = MakeRows({{"a.png", 4096, 1}, {"b.png", 10, 1}, {"c.png", 255, 1}, {"d.png", 9, 1},
+                                      {"e.png", 65536, 1}, {"f.png", 70000, 1}, {"g.png", 65535, 1}});
+        QTest::newRow("width numeric, beyond 16 bits")
+            << widths << Sorted(skWidth)
+            << QStringList{"d.png", "b.png", "c.png", "a.png", "g.png", "e.png", "f.png"};
+        QTest::newRow("width descending")
+            << widths << Sorted(skWidth, true)
+            << QStringList{"f.png", "e.png", "g.png", "a.png", "c.png", "b.png", "d.png"};
+
+        const auto equalWidths = MakeRows({{"z.png", 32, 16}, {"y.png", 32, 8}, {"x.gif", 32, 99}, {"w.png", 32, 8},
+                                           {"v.bmp", 16, 1}});
+        QTest::newRow("equal width: extension, height, name")
+            << equalWidths << Sorted(skWidth) << QStringList{"v.bmp", "x.gif", "w.png", "y.png", "z.png"};
+        QTest::newRow("height numeric then extension")
+            << equalWidths << Sorted(skHeight) << QStringList{"v.bmp", "w.png", "y.png", "z.png", "x.gif"};
+        QTest::newRow("extension then sizes")
+            << equalWidths << Sorted(skExtension) << QStringList{"v.bmp", "x.gif", "w.png", "y.png", "z.png"};
+
+        QTest::newRow("same name: extension decides")
+            << MakeRows({{"a.gif", 1, 1}, {"a.bmp", 9, 9}}) << Sorted(skName) << QStringList{"a.bmp", "a.gif"};
+        QTest::newRow("letter case ignored: extension and sizes decide")
+            << MakeRows({{"photo.png", 20, 1}, {"Photo.png", 10, 1}, {"PHOTO.gif", 30, 1}}) << Sorted(skName)
+            << QStringList{"PHOTO.gif", "Photo.png", "photo.png"};
+        QTest::newRow("shorter name first")
+            << MakeRows({{"a0.bmp", 1, 1}, {"a.png", 1, 1}, {"a_b.ico", 1, 1}, {"B.ico", 1, 1}}) << Sorted(skName)
+            << QStringList{"a.png", "a0.bmp", "a_b.ico", "B.ico"};
+        QTest::newRow("only ASCII letters fold")
+            << MakeRows({{"фото.png", 1, 1}, {"Фото.png", 1, 1}, {"zebra.png", 1, 1}}) << Sorted(skName)
+            << QStringList{"zebra.png", "Фото.png", "фото.png"};
+
+        const auto ties = MakeRows({{"b.png", 5, 5}, {"a.png", 7, 7}, {"B.PNG", 5, 5}, {"b.Png", 5, 5}});
+        QTest::newRow("equal keys keep listing order")
+            << ties << Sorted(skName) << QStringList{"a.png", "b.png", "B.PNG", "b.Png"};
+        QTest::newRow("equal keys keep listing order descending")
+            << ties << Sorted(skName, true) << QStringList{"b.png", "B.PNG", "b.Png", "a.png"};
+
+        QTest::newRow("unsorted is the listing order")
+            << widths << SortState{skUnsorted, 1}
+            << QStringList{"a.png", "b.png", "c.png", "d.png", "e.png", "f.png", "g.png"};
+    }
+
+    void order()
+    {
+        QFETCH(std::vector<ImageRow>, rows);
+        QFETCH(SortState, state);
+        QFETCH(QStringList, expected);
+        QCOMPARE(FilesInOrder(rows, SortedOrder(rows, state)), expected);
+    }
+
+    void commandRules_data()
+    {
+        QTest::addColumn<SortState>("before");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<bool>("sortAgain");
+        QTest::addColumn<SortState>("after");
+
+        const SortState unsorted;
+        QTest::newRow("first click ascending") << unsorted << Action::Click << 1 << 5 << true << Sorted(skWidth);
+        QTest::newRow("same column reverses") << Sorted(skWidth) << Action::Click << 1 << 5 << true << Sorted(skWidth, true);
+        QTest::newRow("same column back") << Sorted(skWidth, true) << Action::Click << 1 << 5 << true << Sorted(skWidth);
+        QTest::newRow("other column ascending") << Sorted(skWidth, true) << Action::Click << 3 << 5 << true << Sorted(skName);
+        QTest::newRow("click with one row") << unsorted << Action::Click << 0 << 1 << false << unsorted;
+        QTest::newRow("click beyond the columns") << Sorted(skName) << Action::Click << 4 << 5 << false << Sorted(skName);
+        QTest::newRow("unsorted resets direction") << Sorted(skHeight, true) << Action::Unsorted << 0 << 5 << true << unsorted;
+        QTest::newRow("unsorted with one row") << Sorted(skHeight) << Action::Unsorted << 0 << 1 << false << Sorted(skHeight);
+        QTest::newRow("unsorted twice") << unsorted << Action::Unsorted << 0 << 5 << false << unsorted;
+        QTest::newRow("reverse") << Sorted(skExtension) << Action::Reverse << 0 << 5 << true << Sorted(skExtension, true);
+        QTest::newRow("reverse while unsorted") << unsorted << Action::Reverse << 0 << 5 << false << unsorted;
+    }
+
+    void commandRules()
+    {
+        QFETCH(SortState, before);
+        QFETCH(Action, action);
+        QFETCH(int, key);
+        QFETCH(int, rowCount);
+        QFETCH(bool, sortAgain);
+        QFETCH(SortState, after);
+        SortState state = before;
+        bool changed = false;
+        switch (action) {
+        case Action::Click: changed = SelectSortKey(state, key, std::size_t(rowCount)); break;
+        case Action::Unsorted: changed = SelectUnsorted(state, std::size_t(rowCount)); break;
+        case Action::Reverse: changed = ReverseSortDirection(state); break;
+        }
+        QCOMPARE(changed, sortAgain);
+        QCOMPARE(int(state.SortKey), int(after.SortKey));
+        QCOMPARE(int(state.SortDescending), int(after.SortDescending));
+    }
+
+    void commandStates_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<ListCommandStates>("expected");
+        //                                    copy   props  view   with   all    sort   unsort reverse
+        QTest::newRow("empty") << 0 << 0 << ListCommandStates{false, false, false, false, false, false, false, false};
+        QTest::newRow("one row") << 1 << 0 << ListCommandStates{false, false, false, false, true, false, false, false};
+        QTest::newRow("one of one") << 1 << 1 << ListCommandStates{true, true, true, true, true, false, false, false};
+        QTest::newRow("two rows") << 2 << 0 << ListCommandStates{false, false, false, false, true, true, true, true};
+        QTest::newRow("two of 500") << 500 << 2 << ListCommandStates{true, false, false, false, true, true, true, true};
+    }
+
+    void commandStates()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, selected);
+        QFETCH(ListCommandStates, expected);
+        QVERIFY(UpdateCommandStates(std::size_t(rows), std::size_t(selected)) == expected);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSorting)
+#include "tst_sorting.moc"
