@@ -1,0 +1,104 @@
+#include "ui/Hints.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QPalette>
+#include <QToolTip>
+#include <QWidget>
+
+namespace quillet {
+
+namespace {
+const char *const hintProperty = "quilletHint";
+}
+
+QString TooltipOfHint(const QString &hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    QString tooltip = bar < 0 ? hint : hint.left(bar);
+    tooltip.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return tooltip;
+}
+
+QString StatusTextOfHint(const QString &hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    QString text = bar < 0 ? hint : hint.mid(bar + 1);
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
+void SetHint(QWidget *widget, const QString &hint)
+{
+    widget->setProperty(hintProperty, hint);
+    widget->setToolTip(TooltipOfHint(hint));
+    HintWatcher::Instance();  // the watcher must be listening before the mouse comes
+}
+
+void SetHint(QAction *action, const QString &hint)
+{
+    action->setProperty(hintProperty, hint);
+    action->setToolTip(TooltipOfHint(hint));
+    action->setStatusTip(StatusTextOfHint(hint));
+    HintWatcher::Instance().watchAction(action);
+}
+
+QString HintOf(const QObject *object)
+{
+    return object ? object->property(hintProperty).toString() : QString();
+}
+
+void InstallTooltipStyle()
+{
+    QFont font(QStringLiteral("Times New Roman"), 10);
+    font.setStyle(QFont::StyleNormal);
+    font.setWeight(QFont::Normal);
+    QToolTip::setFont(font);
+    QPalette palette = QToolTip::palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0x00));
+        palette.setColor(group, QPalette::ToolTipText, QColor(0x00, 0x00, 0x80));
+    }
+    QToolTip::setPalette(palette);
+}
+
+HintWatcher &HintWatcher::Instance()
+{
+    static HintWatcher *watcher = new HintWatcher;  // lives as long as the application
+    return *watcher;
+}
+
+HintWatcher::HintWatcher()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+}
+
+void HintWatcher::watchAction(QAction *action)
+{
+    connect(action, &QAction::hovered, this, &HintWatcher::actionHovered, Qt::UniqueConnection);
+}
+
+void HintWatcher::actionHovered()
+{
+    emit statusHintChanged(StatusTextOfHint(HintOf(sender())));
+}
+
+bool HintWatcher::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Enter && event->type() != QEvent::Leave)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget)
+        return false;
+    // Entering a widget shows its own hint; leaving it falls back to the nearest
+    // enclosing widget that has one, since the mouse is still over that widget.
+    const QWidget *source = event->type() == QEvent::Enter ? widget : widget->parentWidget();
+    while (source && !source->property(hintProperty).isValid() && !source->isWindow())
+        source = source->parentWidget();
+    emit statusHintChanged(StatusTextOfHint(HintOf(source)));
+    return false;
+}
+
+}  // namespace quillet

@@ -1,0 +1,45 @@
+#include "ui/WindowKit.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace quillet {
+
+std::function<void()> AboutHook;
+
+void CallAboutHook()
+{
+    if (AboutHook)
+        AboutHook();
+}
+
+int BorderExtra()
+{
+    static const int extra = BorderExtraForBorderWidth(FrameBorderWidth);
+    return extra;
+}
+
+QRect WorkAreaOf(const QWidget *widget)
+{
+    QScreen *screen = widget ? widget->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+OwnerFrame OwnerFrameOf(const QWidget *owner)
+{
+    if (!owner)
+        return OwnerFrame{-1, -1, -1, -1};
+    const QRect frame = owner->frameGeometry();
+    return OwnerFrame{frame.left(), frame.top(), frame.height(), frame.width()};
+}
+
+QCursor MoveCursor()
+{
+    // Stands in for the animated move cursor (slot 6) until the cursor table exists.
+    return QCursor(Qt::ClosedHandCursor);
+}
+
+}  // namespace quillet
