@@ -1,0 +1,217 @@
+#include "windows/main/ImageListModel.h"
+
+#include <numeric>
+
+#include <QFile>
+#include <QLocale>
+
+#include "core/FileListing.h"
+#include "core/sorting/SortKeys.h"
+#include "core/text/Language.h"
+#include "core/text/MainWindowTexts.h"
+#include "platform/icons/IconTable.h"
+#include "windows/main/SortArrows.h"
+
+namespace quillet {
+
+QString FormatWholeNumber(std::uint64_t value)
+{
+    return QLocale().toString(qulonglong(value));
+}
+
+ImageListModel::ImageListModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    connect(&LanguageSwitch::Instance(), &LanguageSwitch::languageChanged, this,
+            [this] { emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1); });
+}
+
+bool ImageListModel::LoadImageList(const std::string &folder, int filterIndex, const LoadStep &step)
+{
+    Clear();
+    std::vector<ImageRow> rows;
+    ImageListTotals totals;
+    std::size_t listedCount = 0;
+    const bool complete = LoadImageRows(folder, filterIndex, rows, totals, [&](std::size_t index, std::size_t count) {
+        listedCount = count;
+        return !step || step(index, count);
+    });
+    if (complete)
+        listedCount = rows.size();
+    SetRows(std::move(rows), totals, listedCount);
+    return complete;
+}
+
+void ImageListModel::Clear()
+{
+    beginResetModel();
+    rows_.clear();
+    order_.clear();
+    totals_ = ImageListTotals{};
+    endResetModel();
+}
+
+void ImageListModel::SetRows(std::vector<ImageRow> rows, const ImageListTotals &totals, std::size_t listedCount)
+{
+    const bool resetSort = listedCount < 2 && sort_.IsSorted();
+    beginResetModel();
+    rows_ = std::move(rows);
+    order_.resize(rows_.size());
+    std::iota(order_.begin(), order_.end(), std::size_t(0));
+    totals_ = totals;
+    // An empty listing ends the load before the count of every file seen is taken.
+    if (!rows_.empty() && rows_.size() == listedCount)
+        totals_.GroupCounts[igNone] = totals_.FilesSeen;
+    if (listedCount < 2)
+        quillet::ResetSort(sort_);
+    endResetModel();
+    if (resetSort) {
+        emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+        emit sortChanged();
+    }
+}
+
+ImageListModel::RowData ImageListModel::DataOfRow(int row) const
+{
+    const std::size_t position = order_[std::size_t(row)];
+    const ImageRow &image = rows_[position];
+    return {position, image.Group, image.Class};
+}
+
+int ImageListModel::RowOfPosition(std::size_t position) const
+{
+    for (std::size_t row = 0; row < order_.size(); ++row) {
+        if (order_[row] == position)
+            return int(row);
+    }
+    return -1;
+}
+
+void ImageListModel::SortByKey(int key)
+{
+    if (SelectSortKey(sort_, key, rows_.size()))
+        ApplySort();
+}
+
+void ImageListModel::SortUnsorted()
+{
+    if (SelectUnsorted(sort_, rows_.size()))
+        ApplySort();
+}
+
+void ImageListModel::SortReverse()
+{
+    if (ReverseSortDirection(sort_))
+        ApplySort();
+}
+
+void ImageListModel::ResetSort()
+{
+    quillet::ResetSort(sort_);
+    ApplySort();
+}
+
+void ImageListModel::ApplySort()
+{
+    Reorder(SortedOrder(rows_, sort_));
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    emit sortChanged();
+}
+
+void ImageListModel::Reorder(std::vector<std::size_t> order)
+{
+    if (order == order_)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Selections and the current row follow their files to their new rows.
+    std::vector<int> newRowOfPosition(order.size());
+    for (std::size_t row = 0; row < order.size(); ++row)
+        newRowOfPosition[order[row]] = int(row);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before)
+        after << this->index(newRowOfPosition[order_[std::size_t(index.row())]], index.column());
+    order_ = std::move(order);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int ImageListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(order_.size());
+}
+
+int ImageListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ImageListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(order_.size()))
+        return {};
+    const std::size_t position = order_[std::size_t(index.row())];
+    const ImageRow &row = rows_[position];
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole: {
+        switch (column) {
+        case WidthColumn:
+            return FormatWholeNumber(row.Size.Width);
+        case HeightColumn:
+            return FormatWholeNumber(row.Size.Height);
+        case ExtColumn:
+        case NameColumn: {
+            tNameExt parts;
+            SplitNameExt(row.Path, false, parts);
+            return column == ExtColumn ? QFile::decodeName(parts.Ext.c_str()).toUpper()
+                                       : QFile::decodeName(parts.Name.c_str());
+        }
+        default:
+            return {};
+        }
+    }
+    case Qt::DecorationRole:
+        if (column == ExtColumn)
+            return IconTable::Instance().Icon(FileIconIndex(row.Path));
+        return {};
+    case Qt::TextAlignmentRole:
+        if (column == WidthColumn || column == HeightColumn)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case PathRole:
+        return QByteArray::fromStdString(row.Path);
+    case PositionRole:
+        return qulonglong(position);
+    case GroupRole:
+        return int(row.Group);
+    case SizeClassRole:
+        return int(row.Class);
+    default:
+        return {};
+    }
+}
+
+QVariant ImageListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return {};
+    const bool sorted = section == sort_.SortKey;
+    switch (role) {
+    case Qt::DisplayRole:
+        return MainWindowTexts().columns[std::size_t(section)].text();
+    case Qt::TextAlignmentRole:
+        // A column that carries the arrow shows its caption on the left, the arrow after it.
+        if (!sorted && (section == WidthColumn || section == HeightColumn))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case SortArrowRole:
+        if (sorted)
+            return sort_.SortDescending ? ArrowUpIcon() : ArrowDownIcon();
+        return {};
+    default:
+        return {};
+    }
+}
+
+}  // namespace quillet

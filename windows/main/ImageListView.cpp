@@ -1,0 +1,84 @@
+#include "windows/main/ImageListView.h"
+
+#include <algorithm>
+
+#include <QFont>
+#include <QStyle>
+
+#include "windows/main/SortArrows.h"
+
+namespace quillet {
+
+namespace {
+
+constexpr int ColumnWidths[] = {57, 58, 57};  // "Ext", "Width", "Height"; the name takes the rest
+constexpr int MinimumColumnWidth = 22;
+
+}  // namespace
+
+ImageListView::ImageListView(QWidget *parent) : QTreeView(parent)
+{
+    auto *header = new SortArrowHeader(Qt::Horizontal, this);
+    setHeader(header);
+    setModel(&model_);
+
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);  // the model sorts by its own keys
+    setFocusPolicy(Qt::ClickFocus);  // no tab stop
+
+    QFont listFont(QStringLiteral("Times New Roman"));
+    listFont.setPixelSize(13);
+    setFont(listFont);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
+    setPalette(colours);
+
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    header->setSortIndicatorShown(false);
+    header->setMinimumSectionSize(MinimumColumnWidth);
+    header->setStretchLastSection(true);
+    for (int column = 0; column < int(std::size(ColumnWidths)); ++column)
+        header->resizeSection(column, ColumnWidths[column]);
+    // The longest caption, "JPEG", fits beside its icon whatever the style's margins.
+    const int iconWidth = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int extWidth = iconWidth + fontMetrics().horizontalAdvance(QStringLiteral("JPEG")) + 6 * textMargin;
+    header->resizeSection(ImageListModel::ExtColumn, std::max(ColumnWidths[0], extWidth));
+    connect(header, &QHeaderView::sectionClicked, &model_, &ImageListModel::SortByKey);
+}
+
+std::size_t ImageListView::SelectedCount() const
+{
+    // Rows are selected whole; count each once, by its first column.
+    std::size_t count = 0;
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        if (range.left() == 0)
+            count += std::size_t(range.height());
+    }
+    return count;
+}
+
+std::string ImageListView::CurrentFile() const
+{
+    if (SelectedCount() != 1)
+        return {};
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        if (range.left() == 0)
+            return model_.FilePath(range.top());
+    }
+    return {};
+}
+
+ListCommandStates ImageListView::CommandStates() const
+{
+    return UpdateCommandStates(std::size_t(model_.RowCountOfList()), SelectedCount());
+}
+
+}  // namespace quillet

@@ -1,0 +1,35 @@
+#pragma once
+// The report-style list of the main window's right half: it owns its model, sorts when
+// a column header is clicked and tells which file and how many rows are selected.
+
+#include <cstddef>
+#include <string>
+
+#include <QTreeView>
+
+#include "core/sorting/ListCommands.h"
+#include "windows/main/ImageListModel.h"
+
+namespace quillet {
+
+class ImageListView : public QTreeView {
+    Q_OBJECT
+
+public:
+    explicit ImageListView(QWidget *parent = nullptr);
+
+    ImageListModel &Model() { return model_; }
+    const ImageListModel &Model() const { return model_; }
+
+    std::size_t SelectedCount() const;
+    // The file of the single selected row as the file system spells it; empty unless
+    // exactly one row is selected.
+    std::string CurrentFile() const;
+    // Which commands the list allows now (UpdateCommands applies them).
+    ListCommandStates CommandStates() const;
+
+private:
+    ImageListModel model_;
+};
+
+}  // namespace quillet
