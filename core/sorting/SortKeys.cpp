@@ -90,26 +90,40 @@ std::vector<std::size_t> SortedOrder(const std::vector<ImageRow> &rows, const So
     if (!state.IsSorted() || rows.size() < 2)
         return order;
 
+    // Each entry carries the first 8 bytes of its key as a number, so that most
+    // comparisons touch neither the key buffer nor the bytes one at a time.
+    struct Entry {
+        std::uint64_t head;
+        std::size_t start;
+        std::size_t length;
+        std::size_t position;
+    };
     std::string keys;
     keys.reserve(rows.size() * 48);
-    std::vector<std::size_t> starts(rows.size() + 1);
+    std::vector<Entry> entries(rows.size());
     KeyBuilder builder;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        starts[i] = keys.size();
+        const std::size_t start = keys.size();
         builder.Append(keys, rows[i], state.SortKey);
+        std::uint64_t head = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            head = (head << 8) | (start + k < keys.size() ? std::uint8_t(keys[start + k]) : 0u);
+        entries[i] = {head, start, keys.size() - start, i};
     }
-    starts[rows.size()] = keys.size();
 
     // std::string_view compares its bytes as unsigned char, as the keys require.
     const char *base = keys.data();
-    auto keyOf = [&](std::size_t i) { return std::string_view(base + starts[i], starts[i + 1] - starts[i]); };
     const bool descending = state.SortDescending != 0;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const int c = keyOf(a).compare(keyOf(b));
+    std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
+        int c = a.head < b.head ? -1 : a.head > b.head ? 1 : 0;
+        if (c == 0)
+            c = std::string_view(base + a.start, a.length).compare(std::string_view(base + b.start, b.length));
         if (c != 0)
             return descending ? c > 0 : c < 0;
-        return a < b;
+        return a.position < b.position;
     });
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        order[i] = entries[i].position;
     return order;
 }
 
