@@ -13,19 +13,19 @@ Q_DECLARE_METATYPE(std::vector<quillet::ImageRow>)
 namespace {
 
 // "name.ext WxH" entries, in listing order.
-struct RowSpec {
+struct RowFields {
     const char *file;
     std::uint32_t width;
     std::uint32_t height;
 };
 
-std::vector<ImageRow> MakeRows(std::initializer_list<RowSpec> specs)
+std::vector<ImageRow> MakeRows(std::initializer_list<RowFields> list)
 {
     std::vector<ImageRow> rows;
-    for (const RowSpec &spec : specs) {
+    for (const RowFields &fields : list) {
         ImageRow row;
-        row.Path = std::string("/pictures/") + spec.file;
-        row.Size = {spec.width, spec.height, false};
+        row.Path = std::string("/pictures/") + fields.file;
+        row.Size = {fields.width, fields.height, false};
         rows.push_back(row);
     }
     return rows;
