@@ -1,5 +1,6 @@
 #include "cli/ScanCommand.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -9,13 +10,14 @@
 #include <dirent.h>
 
 #include "core/ImageListing.h"
+#include "core/sorting/SortKeys.h"
 
 namespace quillet {
 
 namespace {
 
 constexpr const char *Usage =
-    "Usage: quillet-scan [--filter KIND] [--count] FOLDER\n"
+    "Usage: quillet-scan [--filter KIND] [--sort KEY [--desc]] [--count] FOLDER\n"
     "\n"
     "Lists the image files of FOLDER as Quillet's main list shows them, one line each,\n"
     "in the file system's order:\n"
@@ -23,6 +25,9 @@ constexpr const char *Usage =
     "\n"
     "Options:\n"
     "  --filter KIND  only files of one kind: ICO, BMP, GIF, JPG, JPEG, PNG, EMF or WMF\n"
+    "  --sort KEY     order the rows by ext, width, height or name, as the main list\n"
+    "                 does (without it: the file system's order)\n"
+    "  --desc         with --sort, in descending order\n"
     "  --count        after the rows, print the totals: files seen, rows per kind,\n"
     "                 rows per size class and read errors\n"
     "  --help         show this text\n"
@@ -79,6 +84,8 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
 {
     int filterIndex = 0;
     bool count = false;
+    SortState sort;
+    bool descending = false;
     std::vector<std::string> operands;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -92,6 +99,22 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
             return 0;
         } else if (arg == "--count") {
             count = true;
+        } else if (arg == "--desc") {
+            descending = true;
+        } else if (arg == "--sort" || arg.starts_with("--sort=")) {
+            std::string_view key;
+            if (arg == "--sort") {
+                if (i + 1 >= argc)
+                    return Fail(err, "--sort needs a key: ext, width, height or name");
+                key = argv[++i];
+            } else {
+                key = arg.substr(std::strlen("--sort="));
+            }
+            static constexpr std::string_view keys[] = {"ext", "width", "height", "name"};
+            auto found = std::find(std::begin(keys), std::end(keys), key);
+            if (found == std::end(keys))
+                return Fail(err, "unknown sort key \"" + std::string(key) + "\"; use ext, width, height or name");
+            sort.SortKey = std::uint8_t(found - std::begin(keys));
         } else if (arg == "--filter" || arg.starts_with("--filter=")) {
             std::string_view kind;
             if (arg == "--filter") {
@@ -109,6 +132,9 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
             return Fail(err, "unknown option \"" + std::string(arg) + "\" (see --help)");
         }
     }
+    if (descending && !sort.IsSorted())
+        return Fail(err, "--desc needs --sort (see --help)");
+    sort.SortDescending = descending ? 1 : 0;
     if (operands.size() != 1)
         return Fail(err, operands.empty() ? "no folder given (see --help)" : "give exactly one folder (see --help)");
 
@@ -124,8 +150,13 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
     LoadImageRows(folder, filterIndex, rows, totals);
 
     std::string line;
-    for (const ImageRow &row : rows)
-        WriteRow(out, row, line);
+    if (sort.IsSorted()) {
+        for (std::size_t position : SortedOrder(rows, sort))
+            WriteRow(out, rows[position], line);
+    } else {
+        for (const ImageRow &row : rows)
+            WriteRow(out, row, line);
+    }
     if (count)
         WriteTotals(out, rows, totals);
     if (std::fflush(out) != 0)

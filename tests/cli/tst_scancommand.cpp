@@ -76,6 +76,18 @@ private slots:
         QCOMPARE(r.out, QByteArray("JPG\t64\t48\tPhoto.JPG\n"));
     }
 
+    void sortsLikeTheList()
+    {
+        Scratch dir;
+        dir.Write("b.png", PngBytes(70000, 1));
+        dir.Write("a.png", PngBytes(65535, 2));
+        dir.Write("C.gif", GifBytes(300, 3));
+        ScanResult r = Scan({"--sort", "width", dir.Path()});
+        QCOMPARE(r.out, QByteArray("GIF\t300\t3\tC.gif\nPNG\t65535\t2\ta.png\nPNG\t70000\t1\tb.png\n"));
+        r = Scan({"--sort=name", "--desc", dir.Path()});
+        QCOMPARE(r.out, QByteArray("GIF\t300\t3\tC.gif\nPNG\t70000\t1\tb.png\nPNG\t65535\t2\ta.png\n"));
+    }
+
     void countsAfterTheRows()
     {
         Scratch dir;
@@ -103,6 +115,8 @@ private slots:
         QTest::newRow("unknown kind") << QStringList{"--filter", "tiff", "/"} << "unknown kind";
         QTest::newRow("cursor is no filter") << QStringList{"--filter=CUR", "/"} << "unknown kind";
         QTest::newRow("filter without kind") << QStringList{"/", "--filter"} << "needs a kind";
+        QTest::newRow("unknown sort key") << QStringList{"--sort", "size", "/"} << "unknown sort key";
+        QTest::newRow("desc without sort") << QStringList{"--desc", "/"} << "--desc needs --sort";
     }
 
     void badInput()
