@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,24 @@ constexpr const char *Usage =
 
 constexpr std::string_view SizeClassNames[SizeClassCount] = {"other", "unknown", "16", "24", "32",
                                                              "48",    "64",      "128", "256"};
+
+const std::string KindChoices = "ICO, BMP, GIF, JPG, JPEG, PNG, EMF or WMF";
+const std::string SortKeyChoices = "ext, width, height or name";
+
+// The value of "--name VALUE" or "--name=VALUE"; none when arg is another option or the
+// value is missing.
+std::optional<std::string_view> OptionValue(std::string_view arg, std::string_view name, int &i, int argc,
+                                            char **argv)
+{
+    if (arg == name) {
+        if (i + 1 >= argc)
+            return std::nullopt;
+        return std::string_view(argv[++i]);
+    }
+    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=')
+        return arg.substr(name.size() + 1);
+    return std::nullopt;
+}
 
 int Fail(std::FILE *err, const std::string &message)
 {
@@ -101,33 +120,19 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
             count = true;
         } else if (arg == "--desc") {
             descending = true;
-        } else if (arg == "--sort" || arg.starts_with("--sort=")) {
-            std::string_view key;
-            if (arg == "--sort") {
-                if (i + 1 >= argc)
-                    return Fail(err, "--sort needs a key: ext, width, height or name");
-                key = argv[++i];
-            } else {
-                key = arg.substr(std::strlen("--sort="));
-            }
+        } else if (std::optional<std::string_view> key = OptionValue(arg, "--sort", i, argc, argv)) {
             static constexpr std::string_view keys[] = {"ext", "width", "height", "name"};
-            auto found = std::find(std::begin(keys), std::end(keys), key);
+            auto found = std::find(std::begin(keys), std::end(keys), *key);
             if (found == std::end(keys))
-                return Fail(err, "unknown sort key \"" + std::string(key) + "\"; use ext, width, height or name");
+                return Fail(err, "unknown sort key \"" + std::string(*key) + "\"; use " + SortKeyChoices);
             sort.SortKey = std::uint8_t(found - std::begin(keys));
-        } else if (arg == "--filter" || arg.starts_with("--filter=")) {
-            std::string_view kind;
-            if (arg == "--filter") {
-                if (i + 1 >= argc)
-                    return Fail(err, "--filter needs a kind: ICO, BMP, GIF, JPG, JPEG, PNG, EMF or WMF");
-                kind = argv[++i];
-            } else {
-                kind = arg.substr(std::strlen("--filter="));
-            }
-            filterIndex = FilterIndexOfName(kind);
+        } else if (std::optional<std::string_view> kind = OptionValue(arg, "--filter", i, argc, argv)) {
+            filterIndex = FilterIndexOfName(*kind);
             if (filterIndex < 0)
-                return Fail(err, "unknown kind \"" + std::string(kind) +
-                                     "\"; use ICO, BMP, GIF, JPG, JPEG, PNG, EMF or WMF");
+                return Fail(err, "unknown kind \"" + std::string(*kind) + "\"; use " + KindChoices);
+        } else if (arg == "--sort" || arg == "--filter") {
+            return Fail(err, std::string(arg) + " needs " + (arg == "--sort" ? "a key: " + SortKeyChoices
+                                                                              : "a kind: " + KindChoices));
         } else {
             return Fail(err, "unknown option \"" + std::string(arg) + "\" (see --help)");
         }
