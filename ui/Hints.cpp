@@ -7,25 +7,21 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include "core/text/Hints.h"
+
 namespace quillet {
 
 namespace {
 const char *const hintProperty = "quilletHint";
 }
 
-QString TooltipOfHint(const QString &hint)
-{
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    QString tooltip = bar < 0 ? hint : hint.left(bar);
-    tooltip.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return tooltip;
-}
+QString TooltipOfHint(const QString &hint) { return SplitHint(hint).tooltip; }
 
 QString StatusTextOfHint(const QString &hint)
 {
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    QString text = bar < 0 ? hint : hint.mid(bar + 1);
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    // The status line has one line only.
+    QString text = SplitHint(hint).statusText;
+    text.replace(u'\r', u' ');
     return text;
 }
 

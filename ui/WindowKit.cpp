@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/cursors/CursorSlots.h"
+
 namespace quillet {
 
 std::function<void()> AboutHook;
@@ -36,10 +38,6 @@ OwnerFrame OwnerFrameOf(const QWidget *owner)
     return OwnerFrame{frame.left(), frame.top(), frame.height(), frame.width()};
 }
 
-QCursor MoveCursor()
-{
-    // Stands in for the animated move cursor (slot 6) until the cursor table exists.
-    return QCursor(Qt::ClosedHandCursor);
-}
+QCursor MoveCursor() { return CursorSlot(csMove); }
 
 }  // namespace quillet

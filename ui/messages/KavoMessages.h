@@ -12,8 +12,8 @@ class QWidget;
 
 namespace quillet {
 
-// 0 notice, 1 error, 3 yes/no question, 4 the exit question; 2 and 5..8 as the table of
-// kinds in KavoMessages.cpp says.
+// 0 notice, 1 error, 3 yes/no question, 4 the exit question; 2 and 5..8 as
+// LookOfMessageKind in TfrmKavoMsg.cpp says.
 enum MessageKind : std::uint8_t {
     mkInformation = 0, mkError = 1, mkWarningYesCancel = 2, mkQuestion = 3, mkExitQuestion = 4,
     mkRedCancel = 5, mkRedClose = 6, mkFuchsiaQuestion = 7, mkFuchsiaCancel = 8,
@@ -30,5 +30,8 @@ bool ConfirmExit(QWidget *mainWindow);
 
 // The answer of the last message (cleared when a message opens).
 bool LastMessageAnswer();
+
+// The text of the exit question in a language (0 English, 1 Russian).
+QString ExitQuestionText(int languageIndex);
 
 }  // namespace quillet
