@@ -1,0 +1,250 @@
+#include "windows/options/TfrmOption.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "core/text/KavoLanguageEx.h"
+#include "core/text/Language.h"
+#include "platform/cursors/CursorSlots.h"
+#include "ui/Glyphs.h"
+#include "ui/Hints.h"
+#include "ui/KavoBitBtn.h"
+#include "ui/KavoLabel.h"
+#include "ui/WindowKit.h"
+#include "windows/options/ShadowLabel.h"
+
+namespace quillet {
+
+namespace {
+
+const QColor blue(0x00, 0x00, 0xFF);
+const QColor teal(0x00, 0x80, 0x80);
+const QColor purple(0x80, 0x00, 0x80);
+
+// The window's own texts.
+const BilingualText windowCaption("Settings option", "Настройка параметров");
+const BilingualText titleText("Options the job of program", "Параметры работы программы");
+const BilingualText runOneText("Run only one application", "Запускать только одно приложение");
+const BilingualText beepText("Beep at startup", "Звуковой сигнал при запуске программы");
+const BilingualText lineText("Highlight of the line", "Выделить линии");
+
+const BilingualText &TextOf(Option option)
+{
+    switch (option) {
+    case Option::RunOne: return runOneText;
+    case Option::Beep: return beepText;
+    case Option::Line: return lineText;
+    }
+    return runOneText;
+}
+
+// A small sunken box, empty for an option that is off, ticked for one that is on.
+QPixmap OptionPicture(bool on)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.fillRect(QRect(2, 2, 12, 12), Qt::white);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawLine(1, 1, 14, 1);
+    p.drawLine(1, 1, 1, 14);
+    p.setPen(QColor(0xE0, 0xE0, 0xE0));
+    p.drawLine(1, 14, 14, 14);
+    p.drawLine(14, 1, 14, 14);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (on) {
+        QPainterPath tick;
+        tick.moveTo(4, 8);
+        tick.lineTo(7, 11);
+        tick.lineTo(12, 4);
+        p.setPen(QPen(QColor(0x00, 0x80, 0x00), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(tick);
+    } else {
+        p.setPen(QPen(QColor(0xC0, 0x00, 0x00), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5, 5), QPointF(11, 11));
+        p.drawLine(QPointF(11, 5), QPointF(5, 11));
+    }
+    return picture;
+}
+
+TKavoBitBtn *NewPageButton(QWidget *page, int width)
+{
+    auto *button = new TKavoBitBtn(page);
+    button->setFixedSize(width, 25);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QWidget *NewButtonPage(TKavoBitBtn *&set, int setWidth, TKavoBitBtn *&no, int noWidth)
+{
+    auto *page = new QWidget;
+    set = NewPageButton(page, setWidth);
+    no = NewPageButton(page, noWidth);
+    auto *layout = new QHBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addStretch();
+    layout->addWidget(set);
+    layout->addWidget(no);
+    return page;
+}
+
+}  // namespace
+
+TfrmOption::TfrmOption(const OwnerFrame &owner, QWidget *parent) : KavoWindow(CaptionLooks::Options(), parent)
+{
+    ImageIcons = {OptionPicture(false), OptionPicture(true)};
+
+    pnlGeneralPanel = new QFrame(clientArea());
+    static_cast<QFrame *>(pnlGeneralPanel)->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto *fill = new QVBoxLayout(clientArea());
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(pnlGeneralPanel);
+    SetWidgetCursor(pnlGeneralPanel, csArrow3D);
+
+    lblTitle = new ShadowLabel(pnlGeneralPanel);
+    lblTitle->setFont(PixelFont(QStringLiteral("Times New Roman"), 19, true));
+    lblTitle->setAlignment(Qt::AlignCenter);
+    QPalette titleColours = lblTitle->palette();
+    titleColours.setColor(QPalette::WindowText, purple);
+    lblTitle->setPalette(titleColours);
+
+    BevelForm = new QFrame(pnlGeneralPanel);
+    BevelForm->setFrameStyle(QFrame::HLine | QFrame::Raised);
+
+    auto *layout = new QVBoxLayout(pnlGeneralPanel);
+    layout->setContentsMargins(8, 4, 2, 2);
+    layout->setSpacing(4);
+    layout->addWidget(lblTitle);
+    layout->addWidget(BevelForm);
+    layout->addSpacing(2);
+    addOptionRow(Option::RunOne, imgOne, lblOne);
+    addOptionRow(Option::Beep, imgBeep, lblBeep);
+    addOptionRow(Option::Line, imgLine, lblLine);
+    layout->addStretch();
+
+    pnlButtons = new QWidget(pnlGeneralPanel);
+    Notebook = new QStackedWidget(pnlButtons);
+    Notebook->setObjectName(QStringLiteral("_Notebook"));
+    Notebook->addWidget(NewButtonPage(btnSet_E, 75, btnNo_E, 75));
+    Notebook->addWidget(NewButtonPage(btnSet_R, 105, btnNo_R, 85));
+    auto *strip = new QVBoxLayout(pnlButtons);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->addWidget(Notebook);
+    layout->addWidget(pnlButtons);
+
+    for (TKavoBitBtn *set : {btnSet_E, btnSet_R}) {
+        SetUpStandardButton(set, ButtonRole::Confirm, bgOk);
+        SetWidgetCursor(set, csHand3D);
+        connect(set, &QPushButton::clicked, this, &TfrmOption::setPressed);
+    }
+    for (TKavoBitBtn *no : {btnNo_E, btnNo_R}) {
+        SetUpStandardButton(no, ButtonRole::Close, bgCancel);
+        SetWidgetCursor(no, csHand3D);
+        connect(no, &QPushButton::clicked, this, &QDialog::reject);
+    }
+
+    // The window's width follows the language of its texts.
+    placeOverOwner(owner, LanguageIndex() == Russian ? RussianWidth : EnglishWidth, DesignHeight);
+    ApplyTexts();
+    PrepareSystemMenu(this, false);
+}
+
+void TfrmOption::addOptionRow(Option option, QLabel *&image, TKavoLabel *&label)
+{
+    image = new QLabel(pnlGeneralPanel);
+    image->setFixedSize(16, 16);
+    label = new TKavoLabel(pnlGeneralPanel);
+    label->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 13));
+    label->setFontColor(blue);
+    label->setFontColorMove(teal);
+    label->setFontStyleMove({});
+    SetWidgetCursor(label, csHand3D);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(image);
+    row->addWidget(label, 1);
+    static_cast<QVBoxLayout *>(pnlGeneralPanel->layout())->addLayout(row);
+
+    rows_.append(OptionRow{option, image, label});
+    const OptionRow added = rows_.last();
+    connect(label, &TKavoLabel::clicked, this, [this, added] { toggle(added); });
+}
+
+void TfrmOption::ApplyTexts()
+{
+    workingCopies_.takeOptions();
+    setCaptionText(windowCaption.text());
+    lblTitle->setText(titleText.text());
+    for (const OptionRow &row : rows_) {
+        row.label->setText(TextOf(row.option).text());
+        showOptionRow(row);
+    }
+
+    const SharedTexts &shared = KavoLanguageEx();
+    btnSet_E->setEnabled(false);
+    btnSet_E->setText(shared.set[English]);
+    SetHint(btnSet_E, shared.saveChangesHint[English]);
+    btnNo_E->setText(shared.closeButton.caption[English]);
+    SetHint(btnNo_E, shared.discardChangesHint[English]);
+    btnSet_R->setEnabled(false);
+    btnSet_R->setText(shared.set[Russian]);
+    SetHint(btnSet_R, shared.saveChangesHint[Russian]);
+    btnNo_R->setText(shared.closeButton.caption[Russian]);
+    SetHint(btnNo_R, shared.discardChangesHint[Russian]);
+    Notebook->setCurrentIndex(LanguageIndex() == Russian ? 1 : 0);
+}
+
+void TfrmOption::showOptionRow(const OptionRow &row)
+{
+    const bool on = workingCopies_.value(row.option);
+    row.image->setPixmap(ImageIcons.at(on ? 1 : 0));
+    SetHint(row.label, OptionToggleHint(on).text());
+}
+
+void TfrmOption::toggle(const OptionRow &row)
+{
+    workingCopies_.toggle(row.option);
+    showOptionRow(row);
+    const bool changed = workingCopies_.differsFromOptions();
+    btnSet_E->setEnabled(changed);
+    btnSet_R->setEnabled(changed);
+}
+
+void TfrmOption::setPressed()
+{
+    workingCopies_.applyToOptions();
+    result_ = true;
+    accept();
+}
+
+bool ShowOptions(QWidget *owner)
+{
+    const bool runOne = RunOne, beep = Beep, line = Line;
+    bool changed = false;
+    {
+        TfrmOption window(OwnerFrameOf(owner), owner);
+        window.exec();
+        changed = window.Result();
+    }
+    if (!changed)
+        return false;
+    try {
+        SaveOptions();
+    } catch (...) {
+        // What the program runs on stays what the file holds.
+        RunOne = runOne;
+        Beep = beep;
+        Line = line;
+        throw;
+    }
+    return true;
+}
+
+}  // namespace quillet
