@@ -1,0 +1,329 @@
+#include <QtTest>
+
+#include <QBuffer>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+
+#include "core/text/Language.h"
+#include "platform/cursors/CursorSlots.h"
+#include "tests/support/TestFiles.h"
+#include "ui/GradientCaption.h"
+#include "ui/Hints.h"
+#include "windows/viewer/QuickViewToggle.h"
+#include "windows/viewer/TfrmKavoViewImg.h"
+
+using namespace quillet;
+
+namespace {
+
+// A picture with something to see in every part of it, so that a dragged picture shows
+// which part is in view.
+QByteArray PictureBytes(int width, int height, const char *format = "PNG")
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, width, height);
+    gradient.setColorAt(0, QColor(0xFF, 0xC0, 0x40));
+    gradient.setColorAt(1, QColor(0x30, 0x60, 0xD0));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(QPen(Qt::darkGreen, 3));
+    for (int x = 0; x < width; x += 40)
+        for (int y = 0; y < height; y += 40)
+            painter.drawEllipse(QPoint(x + 20, y + 20), 12, 12);
+    painter.setPen(QPen(Qt::red, 4));
+    painter.drawRect(image.rect().adjusted(2, 2, -2, -2));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+void SendMouse(QWidget *widget, QEvent::Type type, QPoint globalPos, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, widget->mapFromGlobal(globalPos), globalPos, Qt::LeftButton, buttons, {});
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// Presses on the picture at `from` (picture coordinates), moves by `offset` in two steps,
+// and releases; each event carries the position in the moving picture's coordinates.
+void DragPicture(TfrmKavoViewImg &viewer, QPoint from, QPoint offset)
+{
+    const QPoint start = viewer.Image->mapToGlobal(from);
+    SendMouse(viewer.Image, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    SendMouse(viewer.Image, QEvent::MouseMove, start + offset / 2, Qt::LeftButton);
+    SendMouse(viewer.Image, QEvent::MouseMove, start + offset, Qt::LeftButton);
+    SendMouse(viewer.Image, QEvent::MouseButtonRelease, start + offset, Qt::NoButton);
+}
+
+QString PictureFolder()
+{
+    const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
+    QDir().mkpath(folder);
+    return folder;
+}
+
+}  // namespace
+
+class TestViewerWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { LanguageSwitch::Instance().SetLanguage(English); }
+
+    void showPicture_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("drawn");
+        QTest::addColumn<QString>("sizeText");
+        QTest::newRow("empty name") << QByteArray() << QByteArray() << false << "0x0";
+        QTest::newRow("PNG") << QByteArray("small.png") << PictureBytes(40, 30) << true << "40x30";
+        QTest::newRow("JPEG") << QByteArray("small.jpeg") << PictureBytes(33, 21, "JPEG") << true << "33x21";
+        QTest::newRow("BMP, upper case") << QByteArray("small.BMP") << PictureBytes(12, 7, "BMP") << true << "12x7";
+        QTest::newRow("name not UTF-8") << QByteArray("bild \xff\xfe.png") << PictureBytes(25, 15) << true
+                                        << "25x15";
+        QTest::newRow("missing file") << QByteArray("gone.png") << QByteArray() << false << "0x0";
+        QTest::newRow("undecodable") << QByteArray("damaged.png") << PictureBytes(40, 30).left(60) << false
+                                     << "0x0";
+        QTest::newRow("PNG named .gif") << QByteArray("wrong.gif") << PictureBytes(40, 30) << false << "0x0";
+        QTest::newRow("cursor file") << QByteArray("arrow.cur") << test::IcoBytes(32, 32) << false << "0x0";
+        QTest::newRow("metafile, size only") << QByteArray("drawing.wmf") << test::WmfBytes(0, 0, 1440, 720, 1440)
+                                             << false << "96x48";
+    }
+
+    void showPicture()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, drawn);
+        QFETCH(QString, sizeText);
+        test::Scratch scratch;
+        std::string path;
+        if (!name.isEmpty())
+            path = content.isEmpty() ? scratch.Path(name.toStdString()) : scratch.Write(name.toStdString(), content);
+
+        TfrmKavoViewImg viewer;
+        QVERIFY(!viewer.isVisible());
+        // What was shown before must go.
+        viewer.ShowPicture(scratch.Write("before.png", PictureBytes(50, 50)));
+        viewer.ShowPicture(path);
+        QVERIFY(viewer.isVisible());
+        QCOMPARE(viewer.CurrentFile(), path);
+        QCOMPARE(viewer.lblSize->text(), sizeText);
+        QCOMPARE(!viewer.Image->pixmap().isNull(), drawn);
+        if (!drawn)
+            QCOMPARE(viewer.Image->size(), QSize(0, 0));
+        QCOMPARE(viewer.Image->pos(), QPoint(0, 0));
+        if (path.empty()) {
+            QCOMPARE(viewer.lblPath->text(), QString());
+            QCOMPARE(viewer.lblPath->toolTip(), QString());
+        }
+    }
+
+    void dragging_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<bool>("drags");
+        QTest::addColumn<QPoint>("expected");  // x or y of 1 stands for the limit on that side
+        QTest::addColumn<QPoint>("afterResize");
+        QTest::newRow("smaller") << QSize(60, 40) << QPoint(-30, -20) << false << QPoint(0, 0) << QPoint(0, 0);
+        QTest::newRow("larger, a little") << QSize(900, 700) << QPoint(-40, -30) << true << QPoint(-40, -30)
+                                          << QPoint(-40, -30);
+        QTest::newRow("larger, far") << QSize(900, 700) << QPoint(-5000, -5000) << true << QPoint(1, 1)
+                                     << QPoint(1, 1);
+        QTest::newRow("larger, towards the origin") << QSize(900, 700) << QPoint(80, 60) << true << QPoint(0, 0)
+                                                    << QPoint(0, 0);
+        QTest::newRow("wider only") << QSize(900, 40) << QPoint(-40, -30) << true << QPoint(-40, 0)
+                                    << QPoint(0, 0);
+        QTest::newRow("taller only, far") << QSize(60, 700) << QPoint(-30, -5000) << true << QPoint(0, 1)
+                                          << QPoint(0, 0);
+    }
+
+    void dragging()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QPoint, offset);
+        QFETCH(bool, drags);
+        QFETCH(QPoint, expected);
+        QFETCH(QPoint, afterResize);
+        test::Scratch scratch;
+        TfrmKavoViewImg viewer;
+        viewer.ShowPicture(scratch.Write("picture.png", PictureBytes(picture.width(), picture.height())));
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        const QSize field = viewer.pnlImage->size();
+        const QPoint limit(field.width() - picture.width(), field.height() - picture.height());
+        const auto resolve = [&](QPoint p) { return QPoint(p.x() == 1 ? limit.x() : p.x(), p.y() == 1 ? limit.y() : p.y()); };
+        QCOMPARE(viewer.PictureCursor(), drags ? int(csImageView) : int(csArrow3D));
+
+        const QPoint start(30, 20);
+        const QPoint global = viewer.Image->mapToGlobal(start);
+        SendMouse(viewer.Image, QEvent::MouseButtonPress, global, Qt::LeftButton);
+        QCOMPARE(viewer.Dragging(), drags);
+        QCOMPARE(ScreenCursor(), drags ? int(csImageMove) : int(csDefault));
+        SendMouse(viewer.Image, QEvent::MouseMove, global + offset / 2, Qt::LeftButton);
+        SendMouse(viewer.Image, QEvent::MouseMove, global + offset, Qt::LeftButton);
+        SendMouse(viewer.Image, QEvent::MouseButtonRelease, global + offset, Qt::NoButton);
+        QVERIFY(!viewer.Dragging());
+        QCOMPARE(ScreenCursor(), int(csDefault));
+        QCOMPARE(viewer.Image->pos(), resolve(expected));
+        // While no limit is hit, the grabbed point stays under the mouse.
+        if (drags && expected == offset)
+            QCOMPARE(viewer.Image->mapToGlobal(start), global + offset);
+
+        viewer.resize(viewer.width() + 10, viewer.height() + 10);
+        QTRY_COMPARE(viewer.pnlImage->size(), field + QSize(10, 10));
+        const QPoint limitAfter = limit + QPoint(10, 10);
+        QCOMPARE(viewer.Image->pos(),
+                 QPoint(afterResize.x() == 1 ? limitAfter.x() - 10 : afterResize.x(),
+                        afterResize.y() == 1 ? limitAfter.y() - 10 : afterResize.y()));
+    }
+
+    void pathTooltip()
+    {
+        test::Scratch scratch;
+        const std::string shortPath = scratch.Write("a.png", PictureBytes(10, 10));
+        const std::string folder = scratch.MakeFolder("a folder with a rather long name for the status line");
+        const std::string longPath = scratch.Write(
+            "a folder with a rather long name for the status line/another picture.png", PictureBytes(10, 10));
+        (void)folder;
+        TfrmKavoViewImg viewer;
+        viewer.resize(900, viewer.height());
+        viewer.ShowPicture(shortPath);
+        QCOMPARE(viewer.lblPath->text(), QString::fromStdString(shortPath));
+        QCOMPARE(viewer.lblPath->toolTip(), QString());
+
+        viewer.resize(323, viewer.height());
+        viewer.ShowPicture(longPath);
+        QVERIFY(viewer.lblPath->text().endsWith(QStringLiteral("/another picture.png")));
+        QVERIFY(viewer.lblPath->text().size() < int(longPath.size()));
+        QCOMPARE(HintOf(viewer.lblPath), QStringLiteral(" %1 |").arg(QString::fromStdString(longPath)));
+
+        viewer.resize(1600, viewer.height());
+        QTRY_COMPARE(viewer.lblPath->text(), QString::fromStdString(longPath));
+        QCOMPARE(viewer.lblPath->toolTip(), QString());
+    }
+
+    // Close is gone from the system menu and the frame: only Escape (or the toggle) hides.
+    void noClose()
+    {
+        TfrmKavoViewImg viewer;
+        viewer.ShowPicture({});
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QCOMPARE(viewer.systemMenuEntries(), (QList<SystemCommand>{scMove, scSize, scSeparator, scAbout}));
+        QVERIFY(!viewer.close());
+        viewer.windowHandle()->close();  // what Alt+F4 or the desktop's close asks for
+        QVERIFY(viewer.isVisible());
+        QTest::keyClick(&viewer, Qt::Key_Escape);
+        QVERIFY(!viewer.isVisible());
+    }
+
+    void texts()
+    {
+        TfrmKavoViewImg viewer;
+        QCOMPARE(viewer.captionText(), QStringLiteral("View image file"));
+        QCOMPARE(HintOf(viewer.lblSize), QStringLiteral(" Image:  Width  x  Height |"));
+        LanguageSwitch::Instance().SetLanguage(Russian);
+        QCOMPARE(viewer.captionText(), QStringLiteral("Просмотр файла изображения"));
+        QCOMPARE(HintOf(viewer.lblSize), QStringLiteral(" Изображение:  Ширина  x  Высота |"));
+    }
+
+    void quickViewToggle()
+    {
+        test::Scratch scratch;
+        const std::string first = scratch.Write("first.png", PictureBytes(20, 10));
+        const std::string second = scratch.Write("second.png", PictureBytes(30, 10));
+        QWidget mainWindow;
+        auto *english = new QToolButton(&mainWindow);
+        auto *russian = new QToolButton(&mainWindow);
+        TfrmKavoViewImg viewer(&mainWindow);
+        std::string selected = first;
+        int selectionAsked = 0;
+        QuickViewToggle toggle(english, russian, &viewer, &mainWindow, [&] {
+            ++selectionAsked;
+            return selected;
+        });
+
+        // Up: the list does not reach the viewer.
+        toggle.RowSelected(second);
+        toggle.ListReset();
+        QVERIFY(!viewer.isVisible());
+        QCOMPARE(viewer.CurrentFile(), std::string());
+
+        english->click();
+        QVERIFY(english->isChecked() && russian->isChecked() && toggle.IsOn());
+        QCOMPARE(selectionAsked, 1);
+        QVERIFY(viewer.isVisible());
+        QCOMPARE(viewer.CurrentFile(), first);
+
+        toggle.RowSelected(second);
+        QCOMPARE(viewer.CurrentFile(), second);
+        QCOMPARE(viewer.lblSize->text(), QStringLiteral("30x10"));
+
+        // A folder or filter change empties the viewer and keeps it open.
+        toggle.ListReset();
+        QVERIFY(viewer.isVisible());
+        QCOMPARE(viewer.CurrentFile(), std::string());
+        QCOMPARE(viewer.lblSize->text(), QStringLiteral("0x0"));
+
+        // Escape hides the viewer but leaves the toggle down: the next row shows it again.
+        viewer.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        QTest::keyClick(&viewer, Qt::Key_Escape);
+        QVERIFY(!viewer.isVisible() && toggle.IsOn());
+        toggle.RowSelected(first);
+        QVERIFY(viewer.isVisible());
+
+        russian->click();
+        QVERIFY(!english->isChecked() && !russian->isChecked() && !toggle.IsOn());
+        QVERIFY(!viewer.isVisible());
+
+        // Down with no single row selected: an empty viewer.
+        selected.clear();
+        russian->click();
+        QVERIFY(english->isChecked() && viewer.isVisible());
+        QCOMPARE(viewer.CurrentFile(), std::string());
+
+        toggle.HideViewer();
+        QVERIFY(!viewer.isVisible());
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("en") << int(English);
+        QTest::newRow("ru") << int(Russian);
+    }
+
+    void pictures()
+    {
+        QFETCH(int, language);
+        InstallTooltipStyle();
+        LanguageSwitch::Instance().SetLanguage(language);
+        test::Scratch scratch;
+        scratch.MakeFolder("holiday pictures");
+        scratch.MakeFolder("holiday pictures/summer at the lake");
+        const std::string small =
+            scratch.Write("holiday pictures/summer at the lake/small.png", PictureBytes(120, 70));
+        const std::string large =
+            scratch.Write("holiday pictures/summer at the lake/large.png", PictureBytes(1200, 900));
+
+        TfrmKavoViewImg viewer;
+        viewer.ShowPicture(small);
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        const QString tag = QTest::currentDataTag();
+        QVERIFY(viewer.grab().save(QStringLiteral("%1/viewer-small-%2.png").arg(PictureFolder(), tag)));
+
+        viewer.ShowPicture(large);
+        DragPicture(viewer, QPoint(50, 50), QPoint(-130, -90));
+        QCOMPARE(viewer.Image->pos(), QPoint(-130, -90));
+        QVERIFY(viewer.grab().save(QStringLiteral("%1/viewer-large-dragged-%2.png").arg(PictureFolder(), tag)));
+    }
+};
+
+QTEST_MAIN(TestViewerWindow)
+#include "tst_viewerwindow.moc"
