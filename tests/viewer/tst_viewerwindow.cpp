@@ -183,14 +183,24 @@ private slots:
                         afterResize.y() == 1 ? limitAfter.y() - 10 : afterResize.y()));
     }
 
+    // Moving over the field or the panels takes away a screen cursor left by a drag.
+    void backgroundGivesCursorsBack()
+    {
+        TfrmKavoViewImg viewer;
+        viewer.ShowPicture({});
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        SetScreenCursor(csImageMove);
+        SendMouse(viewer.pnlImage, QEvent::MouseMove, viewer.pnlImage->mapToGlobal(QPoint(5, 5)), Qt::NoButton);
+        QCOMPARE(ScreenCursor(), int(csDefault));
+    }
+
     void pathTooltip()
     {
         test::Scratch scratch;
         const std::string shortPath = scratch.Write("a.png", PictureBytes(10, 10));
-        const std::string folder = scratch.MakeFolder("a folder with a rather long name for the status line");
+        scratch.MakeFolder("a folder with a rather long name for the status line");
         const std::string longPath = scratch.Write(
             "a folder with a rather long name for the status line/another picture.png", PictureBytes(10, 10));
-        (void)folder;
         TfrmKavoViewImg viewer;
         viewer.resize(900, viewer.height());
         viewer.ShowPicture(shortPath);
