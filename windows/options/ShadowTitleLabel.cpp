@@ -1,4 +1,4 @@
-#include "windows/options/ShadowLabel.h"
+#include "windows/options/ShadowTitleLabel.h"
 
 #include <QPainter>
 
@@ -8,22 +8,22 @@ namespace {
 constexpr int shadowOffset = 1;
 }
 
-ShadowLabel::ShadowLabel(QWidget *parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+ShadowTitleLabel::ShadowTitleLabel(QWidget *parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
-void ShadowLabel::setShadowColour(const QColor &colour)
+void ShadowTitleLabel::setShadowColour(const QColor &colour)
 {
     shadowColour_ = colour;
     update();
 }
 
-QSize ShadowLabel::sizeHint() const { return QLabel::sizeHint() + QSize(shadowOffset, shadowOffset); }
+QSize ShadowTitleLabel::sizeHint() const { return QLabel::sizeHint() + QSize(shadowOffset, shadowOffset); }
 
-QSize ShadowLabel::minimumSizeHint() const
+QSize ShadowTitleLabel::minimumSizeHint() const
 {
     return QLabel::minimumSizeHint() + QSize(shadowOffset, shadowOffset);
 }
 
-void ShadowLabel::paintEvent(QPaintEvent *)
+void ShadowTitleLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setFont(font());

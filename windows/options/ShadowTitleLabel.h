@@ -7,11 +7,11 @@
 
 namespace quillet {
 
-class ShadowLabel : public QLabel {
+class ShadowTitleLabel : public QLabel {
     Q_OBJECT
 
 public:
-    explicit ShadowLabel(QWidget *parent = nullptr);
+    explicit ShadowTitleLabel(QWidget *parent = nullptr);
 
     QColor shadowColour() const { return shadowColour_; }
     void setShadowColour(const QColor &colour);

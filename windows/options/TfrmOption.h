@@ -15,7 +15,7 @@ class QStackedWidget;
 
 namespace quillet {
 
-class ShadowLabel;
+class ShadowTitleLabel;
 class TKavoBitBtn;
 class TKavoLabel;
 
@@ -37,7 +37,7 @@ public:
 
     // The controls, by their names.
     QWidget *pnlGeneralPanel;
-    ShadowLabel *lblTitle;
+    ShadowTitleLabel *lblTitle;
     QFrame *BevelForm;
     QLabel *imgOne;
     TKavoLabel *lblOne;
