@@ -1,0 +1,179 @@
+#include "windows/keyboard/TfrmK_B_D.h"
+
+#include <memory>
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/settings/Settings.h"
+#include "core/text/KavoLanguageEx.h"
+#include "core/text/Language.h"
+#include "platform/cursors/CursorSlots.h"
+#include "ui/Glyphs.h"
+#include "ui/KavoBitBtn.h"
+#include "ui/ResizeGrip.h"
+#include "ui/SystemMenu.h"
+#include "ui/TextMeasure.h"
+
+namespace quillet {
+
+namespace {
+
+const QColor infoBackground(0xFF, 0xFF, 0xE1);  // clInfoBk
+const QColor lightShade(0xE3, 0xE3, 0xE3);      // cl3DLight
+const QColor maroon(0x80, 0x00, 0x00);
+const QColor blue(0x00, 0x00, 0xFF);
+
+constexpr int buttonPanelWidth = 96;
+constexpr int designButtonLeft = 8;
+constexpr int designButtonWidth = 80;
+
+// Every second row is shaded while the Line option is on; the option is read at each
+// paint, so the list follows it at once.
+class ShadedRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (Line && index.row() % 2 == 1)
+            option->backgroundBrush = lightShade;
+    }
+};
+
+QLabel *FontTemplate(QWidget *parent, const QFont &font, const QColor &colour)
+{
+    auto *label = new QLabel(parent);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->hide();
+    return label;
+}
+
+}  // namespace
+
+TfrmK_B_D::TfrmK_B_D(const OwnerFrame &owner, QWidget *parent)
+    : KavoWindow(CaptionLooks::KeyboardShortcuts(), parent)
+{
+    const int language = LanguageIndex();
+    setSizeable(true);
+
+    auto *clientLayout = new QVBoxLayout(clientArea());
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(0);
+
+    auto *pnlGeneralPanel = new QFrame(clientArea());
+    auto *generalLayout = new QVBoxLayout(pnlGeneralPanel);
+    generalLayout->setContentsMargins(5, 5, 5, 5);
+    auto *pnlWorkingPanel = new QFrame(pnlGeneralPanel);
+    pnlWorkingPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlWorkingPanel->setLineWidth(1);
+    auto *workingLayout = new QVBoxLayout(pnlWorkingPanel);
+    workingLayout->setContentsMargins(1, 1, 1, 1);
+    generalLayout->addWidget(pnlWorkingPanel);
+    clientLayout->addWidget(pnlGeneralPanel, 1);
+
+    ListView = new QTreeWidget(pnlWorkingPanel);
+    ListView->setColumnCount(2);
+    ListView->setRootIsDecorated(false);
+    ListView->setItemsExpandable(false);
+    ListView->setUniformRowHeights(true);
+    ListView->setSortingEnabled(false);
+    ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView->setFocusPolicy(Qt::NoFocus);
+    ListView->setFrameShape(QFrame::NoFrame);
+    ListView->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
+    ListView->setItemDelegate(new ShadedRowDelegate(ListView));
+    QPalette listPalette = ListView->palette();
+    listPalette.setColor(QPalette::Base, infoBackground);
+    listPalette.setColor(QPalette::Text, Qt::black);
+    ListView->setPalette(listPalette);
+    ListView->header()->setStretchLastSection(false);
+    ListView->header()->setSectionsMovable(false);
+    ListView->header()->setMinimumSectionSize(22);
+    workingLayout->addWidget(ListView);
+
+    auto *pnlButtons = new QWidget(clientArea());
+    pnlButtons->setFixedHeight(32);
+    auto *buttonsLayout = new QHBoxLayout(pnlButtons);
+    buttonsLayout->setContentsMargins(0, 0, 0, 0);
+    buttonsLayout->setSpacing(0);
+    buttonsLayout->addStretch(1);
+    auto *pnlButton = new QWidget(pnlButtons);
+    pnlButton->setFixedWidth(buttonPanelWidth);
+    buttonsLayout->addWidget(pnlButton);
+    auto *imgResize = new ResizeGrip(pnlButtons);
+    imgResize->setFixedSize(16, 16);
+    buttonsLayout->addWidget(imgResize, 0, Qt::AlignRight | Qt::AlignBottom);
+    clientLayout->addWidget(pnlButtons);
+
+    Label_Key = FontTemplate(clientArea(), PixelFont(QStringLiteral("Tahoma"), 13, true), maroon);
+    Label_Action = FontTemplate(clientArea(), PixelFont(QStringLiteral("MS Sans Serif"), 13), blue);
+
+    for (QWidget *widget : {static_cast<QWidget *>(this), clientArea(), static_cast<QWidget *>(pnlGeneralPanel),
+                            static_cast<QWidget *>(pnlWorkingPanel), static_cast<QWidget *>(ListView),
+                            ListView->viewport(), pnlButtons, pnlButton})
+        SetWidgetCursor(widget, csArrow3D);
+
+    // The headers count toward the column widths.
+    const KeyboardTexts &texts = KeyboardWindowTexts();
+    ListView->setHeaderLabels({texts.keyHeader[language], texts.actionHeader[language]});
+    widths_.widen(TextWidthInFont(texts.keyHeader[language], keyFont()),
+                  TextWidthInFont(texts.actionHeader[language], actionFont()));
+
+    btnClose = new TKavoBitBtn(pnlButton);
+    btnClose->setFocusPolicy(Qt::NoFocus);
+    // English texts are shorter: the button moves right and narrows, keeping its right end.
+    const int shift = language == Russian ? 0 : 10;
+    btnClose->setGeometry(designButtonLeft + shift, 4, designButtonWidth - shift, 25);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    for (const KeyboardRow &row : KeyboardRows(language))
+        AddKeyRow(row.key, row.action);
+    ListView->setColumnWidth(0, widths_.keyColumn());
+    ListView->setColumnWidth(1, widths_.actionColumn());
+
+    placeOverOwner(owner, KeyboardWindowWidth(language), KeyboardWindowHeight());
+    setMinimumSize(123, 141);
+    PrepareSystemMenu(this, true);
+}
+
+QFont TfrmK_B_D::keyFont() const { return Label_Key->font(); }
+
+QFont TfrmK_B_D::actionFont() const { return Label_Action->font(); }
+
+void TfrmK_B_D::AddKeyRow(const QString &key, const QString &action)
+{
+    auto *item = new QTreeWidgetItem(ListView, {key, action});
+    item->setFont(0, Label_Key->font());
+    item->setForeground(0, Label_Key->palette().color(QPalette::WindowText));
+    item->setFont(1, Label_Action->font());
+    item->setForeground(1, Label_Action->palette().color(QPalette::WindowText));
+    widths_.widen(TextWidthInFont(key, Label_Key->font()), TextWidthInFont(action, Label_Action->font()));
+}
+
+void TfrmK_B_D::ApplyTexts()
+{
+    // The rows keep the language the window opened in; the caption and button follow.
+    setCaptionText(KeyboardWindowTexts().caption.text());
+    const ButtonTexts &close = KavoLanguageEx().closeButton;
+    SetUpStandardButton(btnClose, ButtonRole::Close, bgAbort, close.caption.text(), close.hint.text());
+}
+
+void ShowKeyboard(QWidget *owner)
+{
+    auto window = std::make_unique<TfrmK_B_D>(OwnerFrameOf(owner), owner);
+    window->exec();
+}
+
+}  // namespace quillet
