@@ -1,0 +1,23 @@
+#pragma once
+// The splash window: "Loading..." on a white panel in a teal frame, shown from the start
+// until the main window is activated for the first time.
+
+#include <QWidget>
+
+class QLabel;
+
+namespace quillet {
+
+class ShadowTitleLabel;
+
+class TfrmLoading : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfrmLoading(QWidget *parent = nullptr);
+
+    QLabel *imgIcon = nullptr;
+    ShadowTitleLabel *lblLoading = nullptr;
+};
+
+}  // namespace quillet

@@ -1,0 +1,155 @@
+#pragma once
+// The main window: toolbar pages for both languages, the folder side (drive box, folder
+// tree, filter box), the image list, and the status line that shows either the hint
+// under the mouse or the number of listed files. It wires the commands to the list
+// model, the sort rules and the other windows; the loading and sorting themselves live
+// in the list model and in core/.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/ImageGroups.h"
+#include "core/sorting/ListCommands.h"
+#include "core/volumes/DriveTable.h"
+#include "platform/icons/IconTable.h"
+#include "platform/volumes/Volumes.h"
+#include "ui/KavoWindow.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QSplitter;
+class QStackedWidget;
+class QToolButton;
+class QTreeWidgetItem;
+class QVariantAnimation;
+
+namespace quillet {
+
+class ImageListView;
+class MountWatcher;
+class TKavoTreeView;
+
+class TfrmQuillet : public KavoWindow {
+    Q_OBJECT
+
+public:
+    // sources: where the drive list reads the volumes (tests give their own home folder).
+    explicit TfrmQuillet(const VolumeSources &sources = {}, QWidget *parent = nullptr);
+    ~TfrmQuillet() override;
+
+    // The folder of the list, always ending with "/"; empty before the first load.
+    const std::string &CurrentFolder() const { return currentFolder_; }
+    // The file of the single selected row as the file system spells it, or empty; set
+    // by UpdateSelectedFile.
+    const std::string &CurrentFile() const { return currentFile_; }
+    bool WindowActivated() const { return windowActivated_; }
+    bool Loading() const { return loading_; }
+    // True while another application is active.
+    bool AppInactive() const { return appInactive_; }
+    // Totals of the last load.
+    const std::array<std::uint64_t, ImageGroupCount> &GroupCounts() const;
+    const std::array<std::uint64_t, SizeClassCount> &SizeClassCounts() const;
+
+    // Rebuilds the list for CurrentFolder and the filter.
+    void LoadImageList();
+    // Enables the commands from the row count and the selection.
+    void UpdateCommands();
+    // CurrentFile := the single selected row's file, else empty.
+    void UpdateSelectedFile();
+    // The states UpdateCommands computed last (commands whose windows are not part of the
+    // program yet stay disabled whatever their state).
+    const ListCommandStates &CommandStates() const { return commandStates_; }
+
+    // Shows the folder tree of the volume at rootPath; selecting its root loads the list.
+    void ShowDriveTree(const std::string &rootPath, DriveIconKind kind = DriveIconKind::Home);
+    // The language menu: switches, saves the choice, and every window re-applies its texts.
+    void LanguageClick(int language);
+
+    // Asks before Escape closes the window; ConfirmExit by default.
+    std::function<bool(QWidget *)> ExitQuestion;
+
+    QAction *Command(const QString &name) const;
+    ImageListView *ListView() const { return ListView_; }
+    TKavoTreeView *TreeView() const { return TreeView_; }
+    QComboBox *FilterBox() const { return cmbFilter; }
+    QComboBox *DriveBox() const { return cmbDrive; }
+    QLabel *TotalLabel() const { return lblTotal; }
+    QLabel *HintLabel() const { return lblHint; }
+    QStackedWidget *StatusBarPages() const { return nbStatusBar; }
+    QStackedWidget *ToolbarPages() const { return Notebook; }
+
+    void ApplyTexts() override;
+
+signals:
+    // The first activation is over: the tree stands and the list is loaded.
+    void firstActivated();
+
+protected:
+    void escapePressed() override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void SetUpControls();
+    void CreateMenus();
+    QAction *AddCommand(QMenu *menu, const char *name, const QKeySequence &shortcut = {});
+    void CreateToolbar();
+    void CreateLeftPane();
+    void CreateStatusBar();
+    void FillDriveBox();
+    void FormActivate();
+
+    void TreeViewChange(QTreeWidgetItem *node);
+    void cmbFilterChange();
+    void ListViewSelectionChanged();
+    void mnSelectAllClick();
+    void SortByKey(int key);
+    void mnUnsortedClick();
+    void mnSort_ReverseClick();
+    void RunSort(const std::function<void()> &sort);
+    void UpdateSortCommands();
+    void ShowStatusHint(const QString &text);
+    void OpenAbout();
+
+    // Widgets, named as the window's parts are named everywhere in the program.
+    QMenuBar *MainMenu = nullptr;
+    QWidget *pnlToolbar = nullptr;
+    QStackedWidget *Notebook = nullptr;
+    QToolButton *btnExit_E = nullptr, *btnCopy_E = nullptr, *btnView_E = nullptr;
+    QToolButton *btnExit_R = nullptr, *btnCopy_R = nullptr, *btnView_R = nullptr;
+    QWidget *PageControlPanel = nullptr;
+    QSplitter *Splitter = nullptr;
+    QWidget *pnlLeft = nullptr;
+    QComboBox *cmbDrive = nullptr;
+    TKavoTreeView *TreeView_ = nullptr;
+    QWidget *pnlFilter = nullptr;
+    QComboBox *cmbFilter = nullptr;
+    ImageListView *ListView_ = nullptr;
+    QWidget *pnlStatusBar = nullptr;
+    QStackedWidget *nbStatusBar = nullptr;
+    QLabel *lblHint = nullptr;
+    QLabel *lblTotalTitle = nullptr;
+    QLabel *lblTotal = nullptr;
+
+    MountWatcher *drives_ = nullptr;
+    DriveListSelection driveSelection_;
+    QVariantAnimation *fade_ = nullptr;
+    bool fadeFinished_ = false;
+
+    std::string currentFolder_;
+    std::string currentFile_;
+    ListCommandStates commandStates_;
+    bool windowActivated_ = false;
+    bool loading_ = false;
+    bool appInactive_ = false;
+    bool leftWidthSet_ = false;
+};
+
+}  // namespace quillet
