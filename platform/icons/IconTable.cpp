@@ -116,6 +116,19 @@ int IconTable::DriveIconIndex(DriveIconKind kind)
     return ThemedIndex(QStringLiteral("drive:fixed"), {QStringLiteral("drive-harddisk")}, StandardIcon(QStyle::SP_DriveHDIcon));
 }
 
+int IconTable::DriveIconIndexByName(std::string_view iconName)
+{
+    if (iconName == "user-home")
+        return DriveIconIndex(DriveIconKind::Home);
+    if (iconName == "drive-removable-media")
+        return DriveIconIndex(DriveIconKind::Removable);
+    if (iconName == "folder-remote")
+        return DriveIconIndex(DriveIconKind::Remote);
+    if (iconName == "drive-optical")
+        return DriveIconIndex(DriveIconKind::Optical);
+    return DriveIconIndex(DriveIconKind::Fixed);
+}
+
 int FileIconIndex(std::string_view path, bool large, bool open)
 {
     return IconTable::Instance().FileIconIndex(path, large, open);

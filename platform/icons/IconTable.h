@@ -26,6 +26,9 @@ public:
     // The closed and the open folder icons.
     void FolderIconIndexes(int &closedIndex, int &openIndex);
     int DriveIconIndex(DriveIconKind kind);
+    // The drive icon of a freedesktop icon name as DriveIconName gives it ("user-home",
+    // "drive-removable-media", "folder-remote", "drive-optical"; others: a fixed disk).
+    int DriveIconIndexByName(std::string_view iconName);
 
 private:
     IconTable();
