@@ -1,18 +1,18 @@
-#include "windows/about/ShadowTitleLabel.h"
+#include "windows/about/AboutTitleLabel.h"
 
 #include <QPainter>
 
 namespace quillet {
 
-ShadowTitleLabel::ShadowTitleLabel(QWidget *parent) : QLabel(parent) {}
+AboutTitleLabel::AboutTitleLabel(QWidget *parent) : QLabel(parent) {}
 
-void ShadowTitleLabel::setShadowColor(const QColor &colour)
+void AboutTitleLabel::setShadowColor(const QColor &colour)
 {
     shadowColor_ = colour;
     update();
 }
 
-void ShadowTitleLabel::paintEvent(QPaintEvent *)
+void AboutTitleLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setFont(font());

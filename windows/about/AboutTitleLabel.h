@@ -1,16 +1,16 @@
 #pragma once
-// A title label whose text casts a shadow one pixel to the lower right.
+// The About window's title: a label whose text casts a shadow one pixel to the lower right.
 
 #include <QColor>
 #include <QLabel>
 
 namespace quillet {
 
-class ShadowTitleLabel : public QLabel {
+class AboutTitleLabel : public QLabel {
     Q_OBJECT
 
 public:
-    explicit ShadowTitleLabel(QWidget *parent = nullptr);
+    explicit AboutTitleLabel(QWidget *parent = nullptr);
 
     QColor shadowColor() const { return shadowColor_; }
     void setShadowColor(const QColor &colour);

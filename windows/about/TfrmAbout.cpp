@@ -25,7 +25,7 @@
 #include "ui/SystemMenu.h"
 #include "ui/messages/KavoMessages.h"
 #include "windows/about/AboutLinks.h"
-#include "windows/about/ShadowTitleLabel.h"
+#include "windows/about/AboutTitleLabel.h"
 #include "windows/about/TfrmAboutQR.h"
 
 namespace quillet {
@@ -138,7 +138,7 @@ void TfrmAbout::buildControls()
         imgIcon->setPixmap(icon.pixmap(own).scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
 
-    lblTitle = new ShadowTitleLabel(client);
+    lblTitle = new AboutTitleLabel(client);
     lblTitle->setFont(PixelFont(times, 37, true));
     SetTextColour(lblTitle, purple);
     lblTitle->setShadowColor(aqua);

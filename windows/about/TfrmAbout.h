@@ -20,7 +20,7 @@ class QToolButton;
 
 namespace quillet {
 
-class ShadowTitleLabel;
+class AboutTitleLabel;
 class TKavoBitBtn;
 class TKavoLabel;
 
@@ -79,7 +79,7 @@ private:
     QTimer animationTimer_;
 
     QLabel *imgIcon = nullptr;
-    ShadowTitleLabel *lblTitle = nullptr;
+    AboutTitleLabel *lblTitle = nullptr;
     QLabel *lblVM = nullptr;
     QLabel *lblVersion = nullptr;
     QLabel *lblBeta = nullptr;
