@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
-#include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTime>
@@ -144,8 +143,8 @@ void TfrmAbout::buildControls()
     lblTitle->setShadowColor(aqua);
     lblTitle->setAlignment(Qt::AlignCenter);
     lblTitle->setGeometry(84, 4, clientWidth - 94, 46);
-    QString title = QGuiApplication::applicationDisplayName();
-    lblTitle->setText(title);
+    // The application's title; Qt falls back to the executable's name when none is set.
+    lblTitle->setText(QGuiApplication::applicationDisplayName());
 
     lblVM = MakeLabel(client, PixelFont(QStringLiteral("MS Sans Serif"), 11), maroon);
     lblVM->setText(QString::fromLatin1(AboutVersionPrefix));
@@ -226,8 +225,7 @@ void TfrmAbout::ApplyTexts()
 {
     const AboutTextTable &texts = AboutTexts();
     const SharedTexts &shared = KavoLanguageEx();
-    QString title = lblTitle->text();
-    setCaptionText(texts.captionFormat.text().arg(title));
+    setCaptionText(texts.captionFormat.text().arg(lblTitle->text()));
     lblRights->setText(texts.rightsFormat.text().arg(parameters_.years));
     btnQR->setText(texts.qrButton.text());
     lblFreeware->setText(texts.licence.text());
