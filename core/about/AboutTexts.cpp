@@ -33,11 +33,6 @@ QString AuthorMailAddress() { return QStringLiteral("quillet@example.org"); }
 // A number of the range kept for fiction, so that nobody real is ever called.
 QString AuthorTelephone() { return QStringLiteral("+1 (202) 555-0143"); }
 
-QString MailToUrl(const QString &address)
-{
-    return QStringLiteral("mailto:") + address + QStringLiteral("?subject=Quillet");
-}
-
 QString AuthorContactCard()
 {
     QString telephone = AuthorTelephone();

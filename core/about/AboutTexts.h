@@ -35,9 +35,6 @@ QString AuthorHomepage();
 QString AuthorMailAddress();
 QString AuthorTelephone();
 
-// The address of a new e-mail to `address` with the subject "Quillet".
-QString MailToUrl(const QString &address);
-
 // What the QR picture holds: the author's contact details as a MECARD.
 QString AuthorContactCard();
 

@@ -22,4 +22,11 @@ bool ShellOpen(const std::string &path)
     return QDesktopServices::openUrl(FileUrlOfPath(path));
 }
 
+bool OpenUrl(const QString &url) { return QDesktopServices::openUrl(QUrl(url)); }
+
+bool SendMail(const QString &address)
+{
+    return OpenUrl(QStringLiteral("mailto:") + address + QStringLiteral("?subject=Quillet"));
+}
+
 }  // namespace quillet

@@ -1,8 +1,9 @@
 #pragma once
-// Opening a file with the program the desktop associates with it.
+// Opening files, web addresses and new e-mails with the desktop's programs.
 
 #include <string>
 
+#include <QString>
 #include <QUrl>
 
 namespace quillet {
@@ -14,5 +15,11 @@ QUrl FileUrlOfPath(const std::string &path);
 // Opens the file with the desktop's default application for its type. Returns whether
 // the desktop took the request; what the application then does is not known here.
 bool ShellOpen(const std::string &path);
+
+// Opens a web address with the desktop's default application.
+bool OpenUrl(const QString &url);
+
+// Starts a new e-mail to address with the subject "Quillet" in the desktop's mail program.
+bool SendMail(const QString &address);
 
 }  // namespace quillet

@@ -198,6 +198,15 @@ void TKavoTreeView::ExpandNode(QTreeWidgetItem *node)
     const bool showBusy = BusyHook && NodeData(node).HasSubfolders;
     if (showBusy)
         BusyHook(true);
+    // The busy sign goes away however the reading ends.
+    struct BusyEnd {
+        const std::function<void(bool)> *hook;
+        ~BusyEnd()
+        {
+            if (hook)
+                (*hook)(false);
+        }
+    } busyEnd{showBusy ? &BusyHook : nullptr};
     ListSubfolders(path, subfolders, 0, true);
     if (!subfolders.empty()) {
         QList<QTreeWidgetItem *> nodes;
@@ -213,8 +222,6 @@ void TKavoTreeView::ExpandNode(QTreeWidgetItem *node)
         node->addChildren(nodes);
         setUpdatesEnabled(true);
     }
-    if (showBusy)
-        BusyHook(false);
 }
 
 void TKavoTreeView::OnExpanded(QTreeWidgetItem *node)

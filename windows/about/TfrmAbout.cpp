@@ -23,7 +23,7 @@
 #include "ui/KavoLabel.h"
 #include "ui/SystemMenu.h"
 #include "ui/messages/KavoMessages.h"
-#include "windows/about/AboutLinks.h"
+#include "platform/shell/ShellOpen.h"
 #include "windows/about/AboutTitleLabel.h"
 #include "windows/about/TfrmAboutQR.h"
 
