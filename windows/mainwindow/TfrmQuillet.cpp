@@ -221,12 +221,11 @@ void TfrmQuillet::CreateMenus()
     };
 
     QMenu *file = addMenu("mnFile");
-    auto *copy = AddCommand(file, "mnCopyFile", QKeySequence(Qt::CTRL | Qt::Key_C));
+    AddCommand(file, "mnCopyFile", QKeySequence(Qt::CTRL | Qt::Key_C));
     AddCommand(file, "mnProperties", QKeySequence(Qt::ALT | Qt::Key_Return));
     file->addSeparator();
     auto *exit = AddCommand(file, "mnExit", QKeySequence(Qt::ALT | Qt::Key_F4));
     connect(exit, &QAction::triggered, this, &QWidget::close);
-    Q_UNUSED(copy);
 
     QMenu *images = addMenu("mnImages");
     AddCommand(images, "mnViewing", QKeySequence(Qt::CTRL | Qt::Key_V));
