@@ -10,7 +10,7 @@
 #include "platform/cursors/CursorSlots.h"
 #include "ui/CaptionLook.h"
 #include "ui/WindowKit.h"
-#include "windows/options/ShadowTitleLabel.h"
+#include "ui/ShadowLabel.h"
 
 namespace quillet {
 
@@ -50,7 +50,7 @@ TfrmLoading::TfrmLoading(QWidget *parent)
     imgIcon->setFixedSize(IconSize, IconSize);
     imgIcon->setPixmap(ApplicationIconPicture(IconSize));
 
-    lblLoading = new ShadowTitleLabel(panel);
+    lblLoading = new ShadowLabel(panel);
     lblLoading->setFont(PixelFont(QStringLiteral("Times New Roman"), 64, true));
     QPalette purple = lblLoading->palette();
     purple.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x80));

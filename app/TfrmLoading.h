@@ -8,7 +8,7 @@ class QLabel;
 
 namespace quillet {
 
-class ShadowTitleLabel;
+class ShadowLabel;
 
 class TfrmLoading : public QWidget {
     Q_OBJECT
@@ -17,7 +17,7 @@ public:
     explicit TfrmLoading(QWidget *parent = nullptr);
 
     QLabel *imgIcon = nullptr;
-    ShadowTitleLabel *lblLoading = nullptr;
+    ShadowLabel *lblLoading = nullptr;
 };
 
 }  // namespace quillet

@@ -22,7 +22,7 @@
 #include "ui/KavoBitBtn.h"
 #include "ui/TextMeasure.h"
 #include "ui/WindowKit.h"
-#include "windows/options/ShadowTitleLabel.h"
+#include "ui/ShadowLabel.h"
 
 namespace quillet {
 
@@ -67,13 +67,13 @@ TfrmRunning::TfrmRunning(QWidget *parent)
     imgIcon->setAttribute(Qt::WA_TranslucentBackground);
 
     const QColor navy(0x00, 0x00, 0x80);
-    lblName = new ShadowTitleLabel(this);
+    lblName = new ShadowLabel(this);
     lblName->setFont(PixelFont(QStringLiteral("Tahoma"), 48, true));
     Colour(lblName, QPalette::WindowText, QColor(0x00, 0xFF, 0xFF));
     lblName->setShadowColour(navy);
     lblName->setText(QString::fromLatin1(ApplicationTitle));
 
-    lblText = new ShadowTitleLabel(this);
+    lblText = new ShadowLabel(this);
     lblText->setFont(PixelFont(QStringLiteral("Times New Roman"), 29, true));
     Colour(lblText, QPalette::WindowText, Qt::white);
     lblText->setShadowColour(navy);

@@ -10,7 +10,7 @@ class QLabel;
 
 namespace quillet {
 
-class ShadowTitleLabel;
+class ShadowLabel;
 class TKavoBitBtn;
 
 class TfrmRunning : public QDialog {
@@ -26,8 +26,8 @@ public:
 
     QFrame *Shape = nullptr;
     QLabel *imgIcon = nullptr;
-    ShadowTitleLabel *lblName = nullptr;
-    ShadowTitleLabel *lblText = nullptr;
+    ShadowLabel *lblName = nullptr;
+    ShadowLabel *lblText = nullptr;
     TKavoBitBtn *btnClose = nullptr;
 };
 

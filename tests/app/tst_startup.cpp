@@ -14,7 +14,7 @@
 #include "core/text/Language.h"
 #include "platform/instance/SingleInstance.h"
 #include "ui/KavoBitBtn.h"
-#include "windows/options/ShadowTitleLabel.h"
+#include "ui/ShadowLabel.h"
 
 using namespace quillet;
 

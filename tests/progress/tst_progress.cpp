@@ -10,7 +10,7 @@
 #include "ui/WindowKit.h"
 #include "ui/progress/KavoFormProgress.h"
 #include "ui/progress/ProgressGauge.h"
-#include "ui/progress/ShadowLabel.h"
+#include "ui/ShadowLabel.h"
 #include "ui/progress/TfrmProgress.h"
 
 using namespace quillet;

@@ -23,7 +23,7 @@
 #include "ui/progress/KavoFormProgress.h"
 #include "ui/progress/ProgressGauge.h"
 #include "ui/progress/ProgressTexts.h"
-#include "ui/progress/ShadowLabel.h"
+#include "ui/ShadowLabel.h"
 
 namespace quillet {
 
@@ -153,6 +153,8 @@ void TfrmProgress::BuildContent(QWidget *content)
     lblTitle->setTextColour(Purple);
     lblTitle->setShadowColour(Aqua);
     lblTitle->setShadowSize(2);
+    lblTitle->setAlignment(Qt::AlignCenter);
+    lblTitle->setWordWrap(true);
     lblTitle->setFixedHeight(42);
     column->addWidget(lblTitle, 1);
 

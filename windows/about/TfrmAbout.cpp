@@ -24,7 +24,7 @@
 #include "ui/SystemMenu.h"
 #include "ui/messages/KavoMessages.h"
 #include "platform/shell/ShellOpen.h"
-#include "windows/about/AboutTitleLabel.h"
+#include "ui/ShadowLabel.h"
 #include "windows/about/TfrmAboutQR.h"
 
 namespace quillet {
@@ -137,10 +137,10 @@ void TfrmAbout::buildControls()
         imgIcon->setPixmap(icon.pixmap(own).scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
 
-    lblTitle = new AboutTitleLabel(client);
+    lblTitle = new ShadowLabel(client);
     lblTitle->setFont(PixelFont(times, 37, true));
     SetTextColour(lblTitle, purple);
-    lblTitle->setShadowColor(aqua);
+    lblTitle->setShadowColour(aqua);
     lblTitle->setAlignment(Qt::AlignCenter);
     lblTitle->setGeometry(84, 4, clientWidth - 94, 46);
     // The application's title; Qt falls back to the executable's name when none is set.

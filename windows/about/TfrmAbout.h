@@ -20,7 +20,7 @@ class QToolButton;
 
 namespace quillet {
 
-class AboutTitleLabel;
+class ShadowLabel;
 class TKavoBitBtn;
 class TKavoLabel;
 
@@ -79,7 +79,7 @@ private:
     QTimer animationTimer_;
 
     QLabel *imgIcon = nullptr;
-    AboutTitleLabel *lblTitle = nullptr;
+    ShadowLabel *lblTitle = nullptr;
     QLabel *lblVM = nullptr;
     QLabel *lblVersion = nullptr;
     QLabel *lblBeta = nullptr;

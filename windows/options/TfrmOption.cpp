@@ -16,7 +16,7 @@
 #include "ui/KavoBitBtn.h"
 #include "ui/KavoLabel.h"
 #include "ui/WindowKit.h"
-#include "windows/options/ShadowTitleLabel.h"
+#include "ui/ShadowLabel.h"
 
 namespace quillet {
 
@@ -107,7 +107,7 @@ TfrmOption::TfrmOption(const OwnerFrame &owner, QWidget *parent) : KavoWindow(Ca
     fill->addWidget(pnlGeneralPanel);
     SetWidgetCursor(pnlGeneralPanel, csArrow3D);
 
-    lblTitle = new ShadowTitleLabel(pnlGeneralPanel);
+    lblTitle = new ShadowLabel(pnlGeneralPanel);
     lblTitle->setFont(PixelFont(QStringLiteral("Times New Roman"), 19, true));
     lblTitle->setAlignment(Qt::AlignCenter);
     QPalette titleColours = lblTitle->palette();

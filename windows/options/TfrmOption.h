@@ -15,7 +15,7 @@ class QStackedWidget;
 
 namespace quillet {
 
-class ShadowTitleLabel;
+class ShadowLabel;
 class TKavoBitBtn;
 class TKavoLabel;
 
@@ -37,7 +37,7 @@ public:
 
     // The controls, by their names.
     QWidget *pnlGeneralPanel;
-    ShadowTitleLabel *lblTitle;
+    ShadowLabel *lblTitle;
     QFrame *BevelForm;
     QLabel *imgOne;
     TKavoLabel *lblOne;
