@@ -1,0 +1,138 @@
+#include "platform/metafile/MetafileRenderer.h"
+
+#include <cerrno>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "platform/metafile/MetafileLimits.h"
+
+namespace quillet {
+
+namespace {
+
+const char HelperName[] = "quillet-metafile-render";
+
+// Beside the program, in its libexec folder once installed, else where the build put it.
+QString HelperPath()
+{
+    static const QString path = [] {
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        QStringList candidates;
+        if (!programFolder.isEmpty()) {
+            candidates << programFolder + QLatin1Char('/') + QLatin1String(HelperName)
+                       << programFolder + QLatin1String("/../libexec/quillet/") + QLatin1String(HelperName);
+        }
+        candidates << QStringLiteral(QUILLET_METAFILE_HELPER_BUILD_PATH);
+        for (const QString &candidate : candidates) {
+            const QFileInfo info(candidate);
+            if (info.isFile() && info.isExecutable())
+                return info.absoluteFilePath();
+        }
+        return QString();
+    }();
+    return path;
+}
+
+// The whole file, if it is a regular file no larger than the input limit.
+std::optional<QByteArray> ReadMetafile(const std::string &path)
+{
+    // Non-blocking, so that a named pipe given by mistake cannot hang the window.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QByteArray> content;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= metafile::MaxInputBytes) {
+        QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+        qsizetype filled = 0;
+        bool failed = false;
+        while (filled < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + filled, std::size_t(bytes.size() - filled));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                failed = got < 0;
+                break;
+            }
+            filled += got;
+        }
+        if (!failed) {
+            bytes.truncate(filled);  // the file may have shrunk meanwhile
+            content = std::move(bytes);
+        }
+    }
+    ::close(fd);
+    return content;
+}
+
+}  // namespace
+
+QImage RenderMetafile(const std::string &path, ImageKind kind, QSize probedSize)
+{
+    if ((kind != ikEmf && kind != ikWmf) || !metafile::DrawableSize(probedSize.width(), probedSize.height()))
+        return QImage();
+    const QString helper = HelperPath();
+    if (helper.isEmpty())
+        return QImage();
+    std::optional<QByteArray> data = ReadMetafile(path);
+    if (!data || data->isEmpty())
+        return QImage();
+
+    const qint64 expected = qint64(probedSize.width()) * probedSize.height() * 4;
+    QImage image(probedSize, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return QImage();
+
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(helper, {QLatin1String(kind == ikEmf ? "emf" : "wmf"), QString::number(probedSize.width()),
+                           QString::number(probedSize.height())});
+    if (!process.waitForStarted())
+        return QImage();
+    process.write(*data);
+    process.closeWriteChannel();
+    data.reset();
+
+    // Rows arrive packed; the image's rows are too at this format and any width.
+    uchar *pixels = image.bits();
+    qint64 received = 0;
+    bool overflow = false;
+    const QDeadlineTimer deadline(metafile::TimeLimitMs);
+    while (!deadline.hasExpired()) {
+        if (process.bytesAvailable() == 0 && process.state() == QProcess::NotRunning)
+            break;
+        if (process.bytesAvailable() == 0)
+            process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        const qint64 available = process.bytesAvailable();
+        if (available <= 0)
+            continue;
+        if (received + available > expected) {
+            overflow = true;
+            break;
+        }
+        const qint64 got = process.read(reinterpret_cast<char *>(pixels) + received, available);
+        if (got > 0)
+            received += got;
+    }
+    if (process.state() != QProcess::NotRunning) {
+        if (overflow || deadline.hasExpired() || !process.waitForFinished(int(qMax<qint64>(1, deadline.remainingTime())))) {
+            process.kill();
+            process.waitForFinished();
+            return QImage();
+        }
+    }
+    if (overflow || received != expected || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QImage();
+    return image;
+}
+
+}  // namespace quillet

@@ -1,0 +1,194 @@
+#include <QtTest>
+
+#include <random>
+
+#include "core/ImageProbe.h"
+#include "platform/metafile/MetafileLimits.h"
+#include "platform/metafile/MetafileRenderer.h"
+#include "tests/metafile/MetafileSamples.h"
+#include "tests/support/TestFiles.h"
+
+using namespace quillet;
+
+namespace {
+
+QByteArray SampleOf(ImageKind kind)
+{
+    return kind == ikEmf ? test::SampleEmf() : test::SampleWmf();
+}
+
+const char *NameOf(ImageKind kind)
+{
+    return kind == ikEmf ? "sample.emf" : "sample.wmf";
+}
+
+QPoint Scaled(QPoint p, double scale)
+{
+    return QPoint(int(p.x() * scale), int(p.y() * scale));
+}
+
+bool Near(QRgb pixel, const QColor &colour)
+{
+    const int tolerance = 24;
+    return qAlpha(pixel) > 240 && qAbs(qRed(pixel) - colour.red()) <= tolerance &&
+           qAbs(qGreen(pixel) - colour.green()) <= tolerance && qAbs(qBlue(pixel) - colour.blue()) <= tolerance;
+}
+
+int DarkPixels(const QImage &image, QRect area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += qAlpha(p) > 128 && qGray(p) < 100;
+        }
+    return count;
+}
+
+}  // namespace
+
+class TestMetafileRenderer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawsTheRecords_data()
+    {
+        QTest::addColumn<ImageKind>("kind");
+        QTest::addColumn<double>("scale");  // of the size asked for, against the probed size
+        QTest::newRow("EMF at its size") << ikEmf << 1.0;
+        QTest::newRow("WMF at its size") << ikWmf << 1.0;
+        QTest::newRow("EMF, twice as large") << ikEmf << 2.0;
+        QTest::newRow("WMF, half the size") << ikWmf << 0.5;
+    }
+
+    void drawsTheRecords()
+    {
+        QFETCH(ImageKind, kind);
+        QFETCH(double, scale);
+        const test::SampleLayout layout;
+        test::Scratch scratch;
+        const std::string path = scratch.Write(NameOf(kind), SampleOf(kind));
+        ImageSize probed;
+        QCOMPARE(ProbeImageSize(path, probed), kind);
+        QCOMPARE(QSize(int(probed.Width), int(probed.Height)), layout.size);
+
+        const QSize size = layout.size * scale;
+        const QImage image = RenderMetafile(path, kind, size);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), size);
+
+        auto at = [&](QPoint p) { return image.pixel(Scaled(p, scale)); };
+        QVERIFY2(Near(at(layout.rectangle.center()), layout.fill), "inside the rectangle");
+        QVERIFY2(Near(at(layout.rectangle.topLeft() + QPoint(3, 3)), layout.fill), "inside the rectangle's corner");
+        QVERIFY2(Near(at(layout.ellipse.center()), layout.ellipseFill), "inside the ellipse");
+        // The bounding box's corner lies outside the ellipse itself.
+        QCOMPARE(qAlpha(at(layout.ellipse.topLeft() + QPoint(2, 2))), 0);
+        // The line, whose thickness each library rounds its own way.
+        const QPoint onLine = Scaled(QPoint((layout.lineFrom.x() + layout.lineTo.x()) / 2, layout.lineFrom.y()), scale);
+        bool lineFound = false;
+        for (int dy = -2; dy <= 2; ++dy) {
+            const QRgb p = image.pixel(onLine + QPoint(0, dy));
+            lineFound = lineFound || (qBlue(p) > 128 && qRed(p) < 100 && qAlpha(p) > 128);
+        }
+        QVERIFY2(lineFound, "on the line");
+        // Background: transparent, left for the viewer's white field.
+        for (QPoint outside : {QPoint(5, 5), QPoint(105, 45), QPoint(186, 100), QPoint(100, 138)})
+            QCOMPARE(qAlpha(at(outside)), 0);
+        // The text: dark pixels right of and below its reference point, none beyond its end.
+        const QRect textBox(Scaled(layout.textAt, scale), QSize(80, 24) * scale);
+        QVERIFY(DarkPixels(image, textBox) > 40 * scale * scale);
+        QCOMPARE(DarkPixels(image, textBox.translated(textBox.width() + int(10 * scale), 0)), 0);
+    }
+
+    void refuses_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("content");  // empty: no file at all
+        QTest::addColumn<ImageKind>("kind");
+        QTest::addColumn<QSize>("size");
+        const QSize size(192, 144);
+        QTest::newRow("missing file") << QByteArray("gone.emf") << QByteArray() << ikEmf << size;
+        QTest::newRow("empty file") << QByteArray("empty.wmf") << QByteArray("") << ikWmf << size;
+        QTest::newRow("not a metafile") << QByteArray("text.emf") << QByteArray(300, 'x') << ikEmf << size;
+        QTest::newRow("WMF read as EMF") << QByteArray("swapped.emf") << test::SampleWmf() << ikEmf << size;
+        QTest::newRow("EMF read as WMF") << QByteArray("swapped.wmf") << test::SampleEmf() << ikWmf << size;
+        QTest::newRow("not a metafile kind") << QByteArray("sample.png") << test::SampleEmf() << ikPng << size;
+        QTest::newRow("no size") << QByteArray("sample.emf") << test::SampleEmf() << ikEmf << QSize(0, 0);
+        QTest::newRow("no height") << QByteArray("sample.wmf") << test::SampleWmf() << ikWmf << QSize(192, 0);
+        QTest::newRow("side too long") << QByteArray("sample.emf") << test::SampleEmf() << ikEmf
+                                       << QSize(metafile::MaxSide + 1, 10);
+        QTest::newRow("area too large") << QByteArray("sample.wmf") << test::SampleWmf() << ikWmf
+                                        << QSize(metafile::MaxSide, metafile::MaxSide);
+    }
+
+    void refuses()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, content);
+        QFETCH(ImageKind, kind);
+        QFETCH(QSize, size);
+        test::Scratch scratch;
+        const std::string path =
+            content.isNull() ? scratch.Path(name.toStdString()) : scratch.Write(name.toStdString(), content);
+        QVERIFY(RenderMetafile(path, kind, size).isNull());
+    }
+
+    void refusesFolderAndFileOverTheInputLimit()
+    {
+        test::Scratch scratch;
+        QVERIFY(RenderMetafile(scratch.MakeFolder("folder.emf"), ikEmf, QSize(10, 10)).isNull());
+        QByteArray large = test::SampleEmf();
+        large.append(QByteArray(metafile::MaxInputBytes + 1 - large.size(), '\0'));
+        QVERIFY(RenderMetafile(scratch.Write("large.emf", large), ikEmf, QSize(10, 10)).isNull());
+    }
+
+    // Damaged files: every call comes back, with no picture or one of the size asked for.
+    void survivesDamagedFiles_data()
+    {
+        QTest::addColumn<ImageKind>("kind");
+        QTest::newRow("EMF") << ikEmf;
+        QTest::newRow("WMF") << ikWmf;
+    }
+
+    void survivesDamagedFiles()
+    {
+        QFETCH(ImageKind, kind);
+        const QByteArray sample = SampleOf(kind);
+        const QSize size(192, 144);
+        test::Scratch scratch;
+        const std::string path = scratch.Path(NameOf(kind));
+        auto check = [&](const QByteArray &bytes, const char *what, int which) {
+            test::WriteBytes(path, bytes);
+            const QImage image = RenderMetafile(path, kind, size);
+            if (!image.isNull() && image.size() != size)
+                QFAIL(qPrintable(QStringLiteral("%1 %2: picture of %3x%4")
+                                     .arg(QLatin1String(what))
+                                     .arg(which)
+                                     .arg(image.width())
+                                     .arg(image.height())));
+        };
+        for (int length = 0; length < sample.size(); ++length)
+            check(sample.left(length), "truncated to", length);
+
+        std::mt19937 random(20240611);
+        for (int round = 0; round < 300; ++round) {
+            QByteArray damaged = sample;
+            const int flips = 1 + int(random() % 4);
+            for (int i = 0; i < flips; ++i)
+                damaged[int(random() % damaged.size())] = char(random());
+            check(damaged, "random flips, round", round);
+        }
+        // Fields set to extremes: record sizes, counts and coordinates that lie.
+        const quint32 extremes[] = {0, 1, 0xFFFF, 0x8000, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
+        for (int offset = 0; offset + 4 <= sample.size(); offset += 4) {
+            QByteArray damaged = sample;
+            const quint32 value = extremes[(offset / 4) % std::size(extremes)];
+            for (int i = 0; i < 4; ++i)
+                damaged[offset + i] = char(value >> (8 * i));
+            check(damaged, "extreme field at", offset);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMetafileRenderer)
+#include "tst_metafilerenderer.moc"
