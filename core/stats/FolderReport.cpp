@@ -1,0 +1,62 @@
+#include "core/stats/FolderReport.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include "core/stats/StatisticsTexts.h"
+
+namespace quillet {
+
+namespace {
+const ReportColour black{0, 0, 0};
+const ReportColour purple{0x80, 0x00, 0x80};
+const ReportColour maroon{0x80, 0x00, 0x00};
+const ReportColour blue{0x00, 0x00, 0xFF};
+const QString timesNewRoman = QStringLiteral("Times New Roman");
+const QString tahoma = QStringLiteral("Tahoma");
+}  // namespace
+
+void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, const FolderRowList &rows,
+                       int languageIndex, const PadInFront &pad, int indent, const ReportStep &step)
+{
+    const FolderTableTexts &texts = StatDirTexts();
+    const QLocale locale;
+    document.Clear();
+    document.Paragraph = ReportParagraph{{55, 75, 100, 120, 140, 165, 190, 215, 245}, indent, indent, indent};
+
+    document.SetFont({timesNewRoman, 14, purple, false});
+    document.Write(scannedFolder);
+    document.LineBreak();
+
+    document.SetFont({timesNewRoman, 9, maroon, false});
+    document.Write(pad(texts.reportQuantity[languageIndex], 69));
+    for (int group = 1; group < ImageGroupCount; ++group) {
+        document.Tab();
+        document.Write(QLatin1String(ReportGroupNames[group]));
+    }
+    document.Tab();
+    document.Write(texts.reportFilePath[languageIndex]);
+    document.LineBreak();
+
+    for (const FolderRow &row : rows) {
+        if (step)
+            step();
+        if (row.Images == 0)
+            continue;
+        document.SetFont({tahoma, 10, black, false});
+        document.Write(pad(locale.toString(qulonglong(row.Images)), 60));
+        document.SetBold(true);
+        for (int group = 1; group < ImageGroupCount; ++group) {
+            document.Tab();
+            document.Write(QStringLiteral("  "));
+            if (row.HasGroup(group))
+                document.Write(QLatin1String(GroupMarks[group]));
+        }
+        document.SetFont({timesNewRoman, 10, blue, false});
+        document.Tab();
+        document.Write(QFile::decodeName(QByteArray::fromStdString(row.Key)));
+        document.LineBreak();
+    }
+}
+
+}  // namespace quillet
