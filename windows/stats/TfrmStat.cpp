@@ -1,0 +1,328 @@
+#include "windows/stats/TfrmStat.h"
+
+#include <memory>
+#include <numeric>
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+
+#include "core/stats/ElapsedTime.h"
+#include "core/stats/StatisticsTexts.h"
+#include "core/text/KavoLanguageEx.h"
+#include "core/text/Language.h"
+#include "platform/cursors/CursorSlots.h"
+#include "ui/GradientCaption.h"
+#include "ui/Glyphs.h"
+#include "ui/Hints.h"
+#include "ui/KavoBitBtn.h"
+#include "ui/TextMeasure.h"
+#include "ui/messages/KavoMessages.h"
+#include "ui/progress/KavoFormProgress.h"
+#include "windows/stats/StatFonts.h"
+#include "windows/stats/StatisticsTable.h"
+#include "windows/stats/TfrmStatDir.h"
+
+namespace quillet {
+
+using namespace statfonts;
+
+namespace {
+
+constexpr int WindowWidth = 490;
+constexpr int PathHeight = 28;
+constexpr int LineHeight = 22;
+constexpr int TableMargin = 6;
+constexpr int ButtonRowHeight = 36;
+constexpr int GroupTableWidth = 322;
+constexpr int QuantityWidth = 64;
+constexpr int SizeSectionWidth = 72;
+
+ScanResults lastScan;
+
+QString Number(std::uint64_t value) { return QLocale().toString(qulonglong(value)); }
+
+// A line of the window as pieces: maroon titles, bold black numbers, red read errors.
+struct LineBuilder {
+    QString html;
+    QString plain;
+
+    LineBuilder &add(const QString &text, const QFont &font, const QColor &colour)
+    {
+        QString escaped = text.toHtmlEscaped();
+        escaped.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+        html += QStringLiteral("<span style=\"font-family:'%1'; font-size:%2px; color:%3; font-weight:%4\">%5</span>")
+                    .arg(font.family())
+                    .arg(font.pixelSize())
+                    .arg(colour.name())
+                    .arg(font.bold() ? 700 : 400)
+                    .arg(escaped);
+        plain += text;
+        return *this;
+    }
+    LineBuilder &title(const QString &text) { return add(text, PointFont("Times New Roman", 10), maroon); }
+    LineBuilder &number(std::uint64_t value, const QColor &colour = Qt::black)
+    {
+        return add(Number(value), PointFont("Tahoma", 10, true), colour);
+    }
+};
+
+// The group names, their initials emphasised.
+PiecedText GroupName(int group)
+{
+    struct Piece {
+        const char *text;
+        bool emphasised;
+    };
+    static const QList<QList<Piece>> names = {
+        {},
+        {{"  ICO", true}, {"n File", false}},
+        {{"  B", true}, {"it", false}, {"M", true}, {"ap ", false}, {"P", true}, {"icture", false}},
+        {{"  G", true}, {"raphics ", false}, {"I", true}, {"nterchange ", false}, {"F", true}, {"ormat", false}},
+        {{"  J", true}, {"oint ", false}, {"P", true}, {"hotographic ", false}, {"G", true}, {"roup", false}},
+        {{"  J", true}, {"oint ", false}, {"P", true}, {"hotographic ", false}, {"E", true}, {"xperts ", false},
+         {"G", true}, {"roup", false}},
+        {{"  P", true}, {"ortable ", false}, {"N", true}, {"etwork ", false}, {"G", true}, {"raphics", false}},
+        {{"  E", true}, {"nhanced Windows ", false}, {"M", true}, {"eta ", false}, {"F", true}, {"ile", false}},
+        {{"  W", true}, {"indows ", false}, {"M", true}, {"eta ", false}, {"F", true}, {"ile", false}},
+    };
+    PiecedText text;
+    for (const Piece &piece : names[group]) {
+        const QString pieceText = QString::fromLatin1(piece.text);
+        // The BMP row's "  B" and "M" are drawn in Tahoma.
+        const bool tahoma = group == igBmp && (pieceText == QLatin1String("  B") || pieceText == QLatin1String("M"));
+        const QFont font = PointFont(tahoma ? "Tahoma" : "Times New Roman", 12, piece.emphasised);
+        text.append(TextPiece{pieceText, font, piece.emphasised ? purple : blue});
+    }
+    return text;
+}
+
+PiecedText Count(std::uint64_t value)
+{
+    return {TextPiece{Number(value), PointFont("Tahoma", 11), Qt::black}};
+}
+
+QLabel *LineLabel(QWidget *parent, const LineBuilder &line, int top, int left, int width, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::RichText);
+    label->setText(line.html);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setGeometry(left, top, width, LineHeight);
+    return label;
+}
+
+// The scan's steps shown in the progress window, whose Stop the scan obeys.
+class ProgressScanStep : public ScanStep {
+public:
+    bool Stopped() override { return StopRequested(); }
+    void File() override { StepFile(); }
+    void Folder() override { StepFolder(); }
+    void Found() override { StepFound(); }
+};
+
+}  // namespace
+
+TfrmStat::TfrmStat(const OwnerFrame &owner, int mode, const std::string &folder, const ImageListTotals &totals,
+                   const ScanResults &scan, QWidget *parent)
+    : KavoWindow(CaptionLooks::Statistics(), parent), mode_(mode == smFolderScan ? smFolderScan : smLoadedList)
+{
+    const int language = LanguageIndex();
+    const StatisticsTexts &texts = StatTexts();
+    const int clientWidth = WindowWidth - 2 * FrameBorderWidth;
+    QWidget *client = clientArea();
+    SetWidgetCursor(this, csArrow3D);
+
+    // The path line: the end of the path stays in sight.
+    edPath = new QLineEdit(client);
+    edPath->setObjectName(QStringLiteral("edPath"));
+    edPath->setGeometry(8, 4, clientWidth - 16, PathHeight - 8);
+    edPath->setReadOnly(true);
+    edPath->setFrame(false);
+    edPath->setFocusPolicy(Qt::NoFocus);
+    edPath->setFont(PointFont("Tahoma", 11));
+    QPalette pathPalette = edPath->palette();
+    pathPalette.setColor(QPalette::Base, pathPalette.color(QPalette::Window));
+    pathPalette.setColor(QPalette::Text, purple);
+    edPath->setPalette(pathPalette);
+    const QString path = QFile::decodeName(QByteArray::fromStdString(folder)).trimmed();
+    edPath->setText(path);
+    edPath->setCursorPosition(int(path.size()));
+    if (TextWidthInFont(path, edPath->font()) > edPath->width())
+        SetHint(edPath, QLatin1Char(' ') + path + QStringLiteral(" |"));
+
+    pnlLines = new QWidget(client);
+    FillLines(totals, scan);
+    const int linesHeight = int(mode_ == smLoadedList ? 1 : 3) * LineHeight;
+    pnlLines->setGeometry(0, PathHeight, clientWidth, linesHeight);
+
+    pnlTables = new QWidget(client);
+    tblGroups = new StatisticsTable(QuantityWidth, pnlTables);
+    tblGroups->setObjectName(QStringLiteral("tblGroups"));
+    tblSizes = new StatisticsTable(SizeSectionWidth, pnlTables);
+    tblSizes->setObjectName(QStringLiteral("tblSizes"));
+    tblGroups->setHeaders(texts.quantity[language], texts.fileExtension[language]);
+    tblSizes->setHeaders(texts.size[language], texts.quantity[language]);
+    if (mode_ == smLoadedList)
+        FillTables(totals.GroupCounts, totals.SizeClassCounts);
+    else
+        FillTables(scan.ScanGroupCounts, scan.ScanSizeClassCounts);
+    const int rows = std::max(tblGroups->rowCount(), tblSizes->rowCount());
+    const int tableHeight = StatisticsTable::HeaderHeight + rows * StatisticsTable::RowHeight;
+    tblGroups->setGeometry(8, TableMargin / 2, GroupTableWidth, tableHeight);
+    tblSizes->setGeometry(8 + GroupTableWidth + 8, TableMargin / 2, clientWidth - GroupTableWidth - 24, tableHeight);
+    const int tablesHeight = tablesShown_ ? tableHeight + TableMargin : 0;
+    pnlTables->setGeometry(0, PathHeight + linesHeight, clientWidth, tablesHeight);
+    pnlTables->setVisible(tablesShown_);
+
+    pnlButtons = new QWidget(client);
+    pnlButtons->setGeometry(0, PathHeight + linesHeight + tablesHeight, clientWidth, ButtonRowHeight);
+    btnInfo = new TKavoBitBtn(pnlButtons);
+    btnInfo->setObjectName(QStringLiteral("btnInfo"));
+    btnInfo->setFocusPolicy(Qt::NoFocus);
+    infoVisible_ = mode_ == smFolderScan && scan.ScanFound > 0;
+    btnInfo->setVisible(infoVisible_);
+    btnInfo->setGeometry(8, 6, language == Russian ? 151 : 111, 25);
+    connect(btnInfo, &QPushButton::clicked, this, [this] { ShowFolderTable(this); });
+    btnClose = new TKavoBitBtn(pnlButtons);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setFocusPolicy(Qt::NoFocus);
+    const int closeWidth = language == Russian ? 85 : 75;
+    btnClose->setGeometry(clientWidth - 8 - closeWidth, 6, closeWidth, 25);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    clientHeight_ = PathHeight + linesHeight + tablesHeight + ButtonRowHeight;
+    client->setFixedHeight(clientHeight_);
+    const int height = clientHeight_ + caption()->sizeHint().height() + 2 * FrameBorderWidth + 1;
+    placeOverOwner(owner, WindowWidth, height);
+    setFixedSize(size());
+    PrepareSystemMenu(this, false);
+    ApplyTexts();
+}
+
+void TfrmStat::FillLines(const ImageListTotals &totals, const ScanResults &scan)
+{
+    const int language = LanguageIndex();
+    const StatisticsTexts &texts = StatTexts();
+    const int width = pnlLines->parentWidget()->width() > 0 ? WindowWidth - 2 * FrameBorderWidth : WindowWidth;
+    QList<LineBuilder> lines;
+    if (mode_ == smLoadedList) {
+        const std::uint64_t processed =
+            std::accumulate(totals.GroupCounts.begin() + 1, totals.GroupCounts.end(), std::uint64_t(0));
+        LineBuilder line;
+        line.title(texts.totalFiles[language]).number(totals.GroupCounts[0]);
+        line.title(texts.processed[language]).number(processed);
+        if (totals.SizeClassCounts[scUnknown] > 0)
+            line.title(texts.readError[language]).number(totals.SizeClassCounts[scUnknown], red);
+        lines.append(line);
+    } else {
+        LineBuilder time;
+        time.title(texts.scanningTime[language]).add(FormatElapsed(scan.ScanTime, language), PointFont("Tahoma", 10), blue);
+        LineBuilder scanned;
+        scanned.title(texts.scanned[language] + texts.folders[language]).number(scan.ScanFolders);
+        scanned.title(texts.files[language]).number(scan.ScanFiles);
+        LineBuilder found;
+        found.title(texts.found[language]).number(scan.ScanFound);
+        if (scan.ScanSizeClassCounts[scUnknown] > 0)
+            found.title(texts.readError[language]).number(scan.ScanSizeClassCounts[scUnknown], red);
+        lines << time << scanned << found;
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        LineLabel(pnlLines, lines[i], i * LineHeight, 10, width - 20, Qt::AlignLeft);
+        lineTexts_.append(lines[i].plain);
+    }
+    if (mode_ == smFolderScan && scan.Stopped) {
+        LineBuilder aborted;
+        aborted.add(texts.scanningAborted[language], PointFont("Times New Roman", 10, true), red);
+        QLabel *label = LineLabel(pnlLines, aborted, 0, 10, width - 20, Qt::AlignRight);
+        label->setObjectName(QStringLiteral("lblAborted"));
+        lineTexts_.append(aborted.plain);
+    }
+}
+
+void TfrmStat::FillTables(const std::array<std::uint64_t, ImageGroupCount> &groups,
+                          const std::array<std::uint64_t, SizeClassCount> &classes)
+{
+    const std::uint64_t images = std::accumulate(groups.begin() + 1, groups.end(), std::uint64_t(0));
+    tablesShown_ = images > 0;
+    if (!tablesShown_)
+        return;
+    for (int group = 1; group < ImageGroupCount; ++group) {
+        if (groups[group] == 0)
+            continue;
+        StatisticsRow row;
+        row.cells[0] = Count(groups[group]);
+        row.alignment[0] = Qt::AlignRight;
+        row.cells[1] = GroupName(group);
+        tblGroups->addRow(row);
+    }
+    auto addSize = [this](const QString &caption, const QColor &colour, std::uint64_t count) {
+        StatisticsRow row;
+        row.cells[0] = {TextPiece{caption, PointFont("Tahoma", 11), colour}};
+        row.cells[1] = Count(count);
+        row.alignment[1] = Qt::AlignRight;
+        tblSizes->addRow(row);
+    };
+    for (int sizeClass = sc16; sizeClass <= sc256; ++sizeClass) {
+        if (classes[sizeClass] > 0)
+            addSize(QString::fromLatin1(SizeClassCaptions[sizeClass]), navy, classes[sizeClass]);
+    }
+    if (classes[scOther] > 0)
+        addSize(StatTexts().other[LanguageIndex()], blue, classes[scOther]);
+}
+
+void TfrmStat::ApplyTexts()
+{
+    const StatisticsTexts &texts = StatTexts();
+    setCaptionText(texts.captionBase.text() + texts.captionSuffix[mode_].text());
+    SetUpStandardButton(btnInfo, ButtonRole::Other, -1, texts.infoCaption.text(), texts.infoHint.text());
+    btnInfo->setFontColor(olive);
+    btnInfo->setFontColorMove(teal);
+    const ButtonTexts &close = KavoLanguageEx().closeButton;
+    SetUpStandardButton(btnClose, ButtonRole::Close, bgAbort, close.caption.text(), close.hint.text());
+}
+
+const ScanResults &LastScan() { return lastScan; }
+
+void SetLastScan(ScanResults results) { lastScan = std::move(results); }
+
+void ShowStatistics(QWidget *opener, int mode, const std::string &folder, const ImageListTotals &totals)
+{
+    auto window = std::make_unique<TfrmStat>(OwnerFrameOf(opener), mode, folder, totals, lastScan, nullptr);
+    window->exec();
+}
+
+void mnStatisticsClick(QWidget *mainWindow, const std::string &currentFolder, const ImageListTotals &totals)
+{
+    ShowStatistics(mainWindow, smLoadedList, currentFolder, totals);
+}
+
+void mnStatisticsDirsClick(QWidget *mainWindow, const std::string &currentFolder, int filterIndex)
+{
+    // Whether the user came back to the program while the scan ran.
+    bool reactivated = false;
+    struct Watch {
+        QMetaObject::Connection connection;
+        ~Watch() { QObject::disconnect(connection); }
+    } watch{QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp,
+                             [&reactivated](Qt::ApplicationState state) {
+                                 if (state == Qt::ApplicationActive)
+                                     reactivated = true;
+                             })};
+    ScanResults results;
+    {
+        ProgressScope progress(mainWindow, pmScanning, 100, QString(), true);
+        ProgressScanStep step;
+        ScanFolder(currentFolder, FilterMasks(filterIndex), results, &step);
+    }
+    SetLastScan(std::move(results));
+    QCoreApplication::processEvents();
+    if (reactivated)
+        ShowMessageOver(mainWindow, StatTexts().scanComplete.text(), mkInformation, true);
+    ShowStatistics(mainWindow, smFolderScan, currentFolder);
+}
+
+}  // namespace quillet

@@ -1,0 +1,367 @@
+#include "windows/stats/TfrmStatDir.h"
+
+#include <memory>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/FileListing.h"
+#include "core/settings/QuilletError.h"
+#include "core/settings/Settings.h"
+#include "core/stats/FolderReport.h"
+#include "core/stats/StatisticsTexts.h"
+#include "core/text/KavoLanguageEx.h"
+#include "core/text/Language.h"
+#include "platform/cursors/CursorSlots.h"
+#include "platform/shell/ShellOpen.h"
+#include "ui/Glyphs.h"
+#include "ui/Hints.h"
+#include "ui/KavoBitBtn.h"
+#include "ui/ResizeGrip.h"
+#include "ui/SystemMenu.h"
+#include "ui/messages/KavoMessages.h"
+#include "ui/progress/KavoFormProgress.h"
+#include "windows/stats/ReportDialogs.h"
+#include "windows/stats/ReportPrinting.h"
+#include "windows/stats/StatFonts.h"
+#include "windows/stats/TfrmStat.h"
+
+namespace quillet {
+
+using namespace statfonts;
+
+namespace {
+
+constexpr int DesignWidth = 440;
+constexpr int DesignHeight = 320;
+constexpr int FilesColumn = 1;
+constexpr int FirstMarkColumn = 2;
+constexpr int FolderColumn = 10;
+// Above this many scanned folders the report is built inside the progress window.
+constexpr std::size_t ProgressThreshold = 66;
+
+QString lastReportFileName = ReportTitle();
+int lastReportFilterIndex = 1;
+
+// Every second row is shaded while the Line option is on.
+class ShadedRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (Line && index.row() % 2 == 1)
+            option->backgroundBrush = lightShade;
+    }
+};
+
+QLabel *FontSample(QWidget *parent, const QFont &font, const QColor &colour)
+{
+    auto *label = new QLabel(parent);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->hide();
+    return label;
+}
+
+QColor SampleColour(const QLabel *label) { return label->palette().color(QPalette::WindowText); }
+
+QIcon ThemedOr(const char *name, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
+}
+
+int MarkColumnWidth(int group) { return group == igJpeg || group == igWmf ? 24 : 22; }
+
+}  // namespace
+
+TfrmStatDir::TfrmStatDir(const ScanResults &scan, QWidget *parent)
+    : KavoWindow(CaptionLooks::StatisticsByFolders(), parent), scan_(scan)
+{
+    setSizeable(true);
+    SetWidgetCursor(this, csArrow3D);
+    auto *clientLayout = new QVBoxLayout(clientArea());
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(0);
+
+    Label_Count = FontSample(clientArea(), PointFont("Tahoma", 10), Qt::black);
+    Label_Marks = FontSample(clientArea(), PointFont("Tahoma", 10, true), maroon);
+    Label_Folder = FontSample(clientArea(), PointFont("MS Sans Serif", 10), blue);
+
+    ListView = new QTreeWidget(clientArea());
+    ListView->setObjectName(QStringLiteral("ListView"));
+    ListView->setColumnCount(11);
+    ListView->setRootIsDecorated(false);
+    ListView->setItemsExpandable(false);
+    ListView->setUniformRowHeights(true);
+    ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView->setFocusPolicy(Qt::NoFocus);
+    ListView->setFont(PointFont("Times New Roman", 9));
+    ListView->setItemDelegate(new ShadedRowDelegate(ListView));
+    ListView->setContextMenuPolicy(Qt::CustomContextMenu);
+    QPalette listPalette = ListView->palette();
+    listPalette.setColor(QPalette::Base, infoBackground);
+    listPalette.setColor(QPalette::Text, Qt::black);
+    ListView->setPalette(listPalette);
+    QHeaderView *header = ListView->header();
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(true);
+    header->setMinimumSectionSize(22);
+    header->setDefaultAlignment(Qt::AlignCenter);
+    ListView->setColumnHidden(0, true);
+    ListView->setColumnWidth(FilesColumn, 58);
+    for (int group = 1; group < ImageGroupCount; ++group)
+        ListView->setColumnWidth(FirstMarkColumn + group - 1, MarkColumnWidth(group));
+    connect(ListView, &QWidget::customContextMenuRequested, this, &TfrmStatDir::ListViewContextMenu);
+    clientLayout->addWidget(ListView, 1);
+
+    auto *pnlButtons = new QWidget(clientArea());
+    pnlButtons->setFixedHeight(34);
+    auto *buttons = new QHBoxLayout(pnlButtons);
+    buttons->setContentsMargins(6, 4, 0, 2);
+    buttons->setSpacing(6);
+    btnHelp = new QPushButton(pnlButtons);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    btnHelp->setFlat(true);
+    btnHelp->setIcon(ThemedOr("help-contents", QStyle::SP_DialogHelpButton));
+    btnHelp->setFixedSize(28, 25);
+    btnReport = new QPushButton(pnlButtons);
+    btnReport->setObjectName(QStringLiteral("btnReport"));
+    btnReport->setIcon(ThemedOr("x-office-document", QStyle::SP_FileIcon));
+    btnReport->setFixedHeight(25);
+    btnClose = new TKavoBitBtn(pnlButtons);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setFixedSize(LanguageIndex() == Russian ? 85 : 75, 25);
+    for (QPushButton *button : {btnHelp, btnReport, static_cast<QPushButton *>(btnClose)}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        SetWidgetCursor(button, csHand3D);
+    }
+    buttons->addWidget(btnHelp);
+    buttons->addWidget(btnReport);
+    buttons->addStretch(1);
+    buttons->addWidget(btnClose);
+    auto *imgResize = new ResizeGrip(pnlButtons);
+    imgResize->setFixedSize(16, 16);
+    buttons->addWidget(imgResize, 0, Qt::AlignRight | Qt::AlignBottom);
+    clientLayout->addWidget(pnlButtons);
+
+    pmListView = new QMenu(this);
+    pmOpenFolder = pmListView->addAction(ThemedOr("folder-open", QStyle::SP_DirOpenIcon), QString());
+    pmProperties = pmListView->addAction(ThemedOr("document-properties", QStyle::SP_FileDialogInfoView), QString());
+    connect(pmOpenFolder, &QAction::triggered, this, [this] { OpenRowFolder(selectedTarget_); });
+    connect(pmProperties, &QAction::triggered, this, [this] { ShowRowFolderProperties(selectedTarget_); });
+
+    pmReport = new QMenu(this);
+    pmSave = pmReport->addAction(ThemedOr("document-save", QStyle::SP_DialogSaveButton), QString());
+    pmSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    pmPrint = pmReport->addAction(ThemedOr("document-print", QStyle::SP_FileDialogDetailedView), QString());
+    pmPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    addAction(pmSave);
+    addAction(pmPrint);
+    connect(pmSave, &QAction::triggered, this, [this] { SavePrintClick(false); });
+    connect(pmPrint, &QAction::triggered, this, [this] { SavePrintClick(true); });
+
+    connect(btnHelp, &QPushButton::clicked, this, &TfrmStatDir::ShowHelp);
+    connect(btnReport, &QPushButton::clicked, this,
+            [this] { pmReport->popup(btnReport->mapToGlobal(QPoint(-2, 20))); });
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    placeInWorkArea(DesignWidth, DesignHeight, wpRight, wpBottom);
+    setMinimumSize(204, 135);
+    PrepareSystemMenu(this, true);
+    FillList();
+    ApplyTexts();
+}
+
+void TfrmStatDir::FillList()
+{
+    const QLocale locale;
+    const FolderRowList &rows = scan_.FolderRows;
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const FolderRow &row = rows[index];
+        if (row.Images == 0)
+            continue;
+        auto *item = new QTreeWidgetItem(ListView);
+        item->setData(0, Qt::UserRole, qulonglong(index));
+        item->setText(FilesColumn, locale.toString(qulonglong(row.Images)));
+        item->setTextAlignment(FilesColumn, Qt::AlignRight | Qt::AlignVCenter);
+        item->setFont(FilesColumn, Label_Count->font());
+        item->setForeground(FilesColumn, SampleColour(Label_Count));
+        for (int group = 1; group < ImageGroupCount; ++group) {
+            const int column = FirstMarkColumn + group - 1;
+            item->setText(column, row.HasGroup(group) ? QStringLiteral("X") : QStringLiteral(" "));
+            item->setTextAlignment(column, Qt::AlignCenter);
+            item->setFont(column, Label_Marks->font());
+            item->setForeground(column, SampleColour(Label_Marks));
+        }
+        item->setText(FolderColumn, QFile::decodeName(QByteArray::fromStdString(row.Key)));
+        item->setFont(FolderColumn, Label_Folder->font());
+        item->setForeground(FolderColumn, SampleColour(Label_Folder));
+    }
+}
+
+void TfrmStatDir::ApplyTexts()
+{
+    const FolderTableTexts &texts = StatDirTexts();
+    setCaptionText(texts.caption.text());
+    QStringList headers{QString(), texts.filesColumn.text()};
+    for (int group = 1; group < ImageGroupCount; ++group)
+        headers << QString::fromLatin1(GroupMarks[group]);
+    headers << texts.folderColumn.text();
+    ListView->setHeaderLabels(headers);
+    SetHint(btnHelp, texts.helpHint.text());
+    btnReport->setText(texts.reportCaption.text());
+    SetHint(btnReport, texts.reportHint.text());
+    const ButtonTexts &close = KavoLanguageEx().closeButton;
+    SetUpStandardButton(btnClose, ButtonRole::Close, bgAbort, close.caption.text(), close.hint.text());
+    pmOpenFolder->setText(texts.openFolder.text());
+    pmProperties->setText(texts.properties.text());
+    pmSave->setText(texts.save.text());
+    pmPrint->setText(texts.print.text());
+}
+
+void TfrmStatDir::showEvent(QShowEvent *event)
+{
+    KavoWindow::showEvent(event);
+    if (!firstShown_) {
+        firstShown_ = true;
+        ListView->doItemsLayout();
+    }
+}
+
+std::string TfrmStatDir::RowTarget(int row) const
+{
+    const QTreeWidgetItem *item = ListView->topLevelItem(row);
+    if (!item)
+        return {};
+    const auto index = std::size_t(item->data(0, Qt::UserRole).toULongLong());
+    return TargetFolder(scan_.ScannedFolder, scan_.FolderRows[index].Key);
+}
+
+void TfrmStatDir::ListViewContextMenu(const QPoint &pos)
+{
+    QTreeWidgetItem *item = ListView->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    selectedTarget_ = RowTarget(ListView->indexOfTopLevelItem(item));
+    pmListView->popup(ListView->viewport()->mapToGlobal(pos));
+}
+
+void TfrmStatDir::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The window's own popup menu is the report menu.
+    pmReport->popup(event->globalPos());
+}
+
+void TfrmStatDir::ShowHelp() { ShowMessageOver(this, FolderTableLegend(LanguageIndex()), mkInformation, false); }
+
+ReportDocument TfrmStatDir::BuildReport() const
+{
+    ReportDocument report;
+    const QFont markFont = Label_Marks->font();
+    const int indent = qRound(2.0 * logicalDpiX() / 72.0);
+    BuildFolderReport(
+        report, QFile::decodeName(QByteArray::fromStdString(scan_.ScannedFolder)), scan_.FolderRows,
+        DialogLanguageIndex(), [&markFont](const QString &text, int width) { return PadToWidth(text, width, markFont, 1); },
+        indent, [] {
+            if (ProgressOpen())
+                StepRemaining();
+        });
+    return report;
+}
+
+ReportDocument TfrmStatDir::BuildReportWithProgress() const
+{
+    QCoreApplication::processEvents();
+    if (scan_.FolderRows.size() <= ProgressThreshold)
+        return BuildReport();
+    ProgressScope progress(parentWidget() ? parentWidget() : const_cast<TfrmStatDir *>(this), pmSaving,
+                           scan_.FolderRows.size(), StatDirTexts().saving.text(), true);
+    return BuildReport();
+}
+
+bool TfrmStatDir::SaveReportTo(const std::string &path, int filterIndex)
+{
+    if (!CanWriteFile(path)) {
+        const QString name = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
+        ShowMessageOver(this, name + QStringLiteral("\r\r") + StatDirTexts().fileInUse.text(), mkError);
+        return false;
+    }
+    SetLastReport(QFile::decodeName(QByteArray::fromStdString(path)), filterIndex);
+    const ReportDocument report = BuildReportWithProgress();
+    QString error;
+    if (!SaveReportFile(path, report, filterIndex != 2, &error))
+        throw QuilletError(QStringLiteral("Unable to write to %1: %2")
+                               .arg(QFile::decodeName(QByteArray::fromStdString(path)), error));
+    return true;
+}
+
+void TfrmStatDir::PrintReportTo(QPrinter &printer) { PrintReport(BuildReportWithProgress(), printer); }
+
+void TfrmStatDir::SavePrintClick(bool print)
+{
+    if (print) {
+        QPrinter printer;
+        DialogTranslation translation;
+        QPrintDialog dialog(&printer, this);
+        ApplyPrintDialogTexts(&dialog, DialogLanguageIndex());
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        PrintReportTo(printer);
+        return;
+    }
+    std::unique_ptr<QFileDialog> dialog;
+    {
+        DialogTranslation translation;
+        dialog.reset(CreateReportSaveDialog(this, lastReportFileName, lastReportFilterIndex));
+        dialog->setWindowTitle(StatDirTexts().saveTitle.dialogText());
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+            return;
+    }
+    const int filterIndex = ChosenFilterIndex(dialog.get());
+    const std::string chosen = QFile::encodeName(dialog->selectedFiles().constFirst()).toStdString();
+    SaveReportTo(ReplaceExtension(chosen, "." + ReportSuffix(filterIndex).toStdString()), filterIndex);
+}
+
+void ShowFolderTable(QWidget *opener)
+{
+    auto window = std::make_unique<TfrmStatDir>(LastScan(), opener);
+    window->exec();
+}
+
+QString LastReportFileName() { return lastReportFileName; }
+int LastReportFilterIndex() { return lastReportFilterIndex; }
+
+void SetLastReport(const QString &fileName, int filterIndex)
+{
+    lastReportFileName = fileName;
+    lastReportFilterIndex = filterIndex == 2 ? 2 : 1;
+}
+
+// Both go through the desktop's default handler of folders until the file manager's own
+// requests are in the shell module.
+void OpenRowFolder(const std::string &folder) { ShellOpen(folder); }
+void ShowRowFolderProperties(const std::string &folder) { ShellOpen(folder); }
+
+}  // namespace quillet
