@@ -1,0 +1,251 @@
+#include "core/fileops/CopyEngine.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillet {
+
+namespace {
+
+constexpr char TemporaryPrefix[] = ".quillet-copy-";
+constexpr std::size_t BlockSize = 1 << 20;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+std::string BaseName(const std::string &path)
+{
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    const std::size_t slash = trimmed.rfind('/');
+    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+// 0 when the name is free, EEXIST when it is taken, another errno when it cannot be told.
+int NameState(int dirFd, const std::string &name)
+{
+    struct stat info {};
+    if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    return errno == ENOENT ? 0 : errno;
+}
+
+// A new empty file under a name nobody else holds.
+int CreateTemporary(int dirFd, mode_t mode, std::string &name)
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[17];
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+        name = std::string(TemporaryPrefix) + suffix;
+        const int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Gives the temporary file the final name unless that name exists, atomically:
+// renameat2 with RENAME_NOREPLACE, or where a file system lacks it, a hard link (which
+// fails on an existing name too) followed by removing the temporary name.
+int RenameNoReplace(int dirFd, const std::string &from, const std::string &to)
+{
+    if (::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+    if (::linkat(dirFd, from.c_str(), dirFd, to.c_str(), 0) != 0)
+        return errno;
+    ::unlinkat(dirFd, from.c_str(), 0);
+    return 0;
+}
+
+bool WriteAll(int fd, const char *data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= std::size_t(written);
+    }
+    return true;
+}
+
+enum class FileResult { Copied, SourceFailed, TargetFailed, Stopped };
+
+}  // namespace
+
+std::string CopyNameCandidate(const std::string &name, int n)
+{
+    if (n <= 1)
+        return name;
+    const std::size_t dot = name.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot > 0;
+    const std::string stem = hasExtension ? name.substr(0, dot) : name;
+    const std::string extension = hasExtension ? name.substr(dot) : std::string();
+    return stem + " (" + std::to_string(n) + ")" + extension;
+}
+
+bool IsCopyTemporaryName(const std::string &name) { return name.rfind(TemporaryPrefix, 0) == 0; }
+
+CopyOutcome CopyFilesInto(const std::vector<std::string> &sources, const std::string &targetFolder,
+                          bool freeNames, const CopyObserver &observer)
+{
+    CopyOutcome outcome;
+    const auto stopNow = [&] { return observer.StopNow && observer.StopNow(); };
+    const auto fileDone = [&] {
+        if (observer.FileDone)
+            observer.FileDone();
+    };
+
+    const FileDescriptor dir(::open(targetFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) {
+        const int error = errno;
+        for (const std::string &source : sources)
+            outcome.Failures.push_back({source, CopyStage::OpenTarget, error});
+        return outcome;
+    }
+    std::string folder = targetFolder;
+    if (folder.back() != '/')
+        folder.push_back('/');
+
+    std::vector<char> buffer(BlockSize);
+    for (const std::string &source : sources) {
+        if (stopNow()) {
+            outcome.Stopped = true;
+            break;
+        }
+        const auto fail = [&](CopyStage stage, int error) {
+            outcome.Failures.push_back({source, stage, error});
+        };
+
+        const FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+        struct stat info {};
+        int sourceError = in.valid() ? 0 : errno;
+        if (in.valid() && ::fstat(in.get(), &info) != 0)
+            sourceError = errno;
+        else if (in.valid() && !S_ISREG(info.st_mode))
+            sourceError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        if (sourceError != 0) {
+            fail(CopyStage::OpenSource, sourceError);
+            fileDone();
+            continue;
+        }
+
+        std::string temporary;
+        FileDescriptor out(CreateTemporary(dir.get(), info.st_mode & 07777, temporary));
+        if (!out.valid()) {
+            fail(CopyStage::CreateTarget, errno);
+            break;
+        }
+        // Whatever ends this file early takes the temporary file with it.
+        bool keepTemporary = false;
+        struct RemoveTemporary {
+            int dirFd;
+            const std::string &name;
+            const bool &keep;
+            ~RemoveTemporary()
+            {
+                if (!keep)
+                    ::unlinkat(dirFd, name.c_str(), 0);
+            }
+        } removeTemporary{dir.get(), temporary, keepTemporary};
+
+        FileResult result = FileResult::Copied;
+        for (;;) {
+            const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                fail(CopyStage::Write, errno);
+                result = FileResult::SourceFailed;
+                break;
+            }
+            if (got == 0)
+                break;
+            if (!WriteAll(out.get(), buffer.data(), std::size_t(got))) {
+                fail(CopyStage::Write, errno);
+                result = FileResult::TargetFailed;
+                break;
+            }
+            if (stopNow()) {
+                result = FileResult::Stopped;
+                break;
+            }
+        }
+        if (result == FileResult::Copied) {
+            const struct timespec times[2] = {info.st_atim, info.st_mtim};
+            ::futimens(out.get(), times);
+            ::fchmod(out.get(), info.st_mode & 07777);  // the umask narrowed the creation mode
+            if (::close(out.release()) != 0) {
+                fail(CopyStage::Write, errno);
+                result = FileResult::TargetFailed;
+            }
+        }
+        if (result == FileResult::Copied) {
+            const std::string name = BaseName(source);
+            int error = EEXIST;
+            for (int n = 1; error == EEXIST; ++n) {
+                const std::string candidate = CopyNameCandidate(name, n);
+                error = NameState(dir.get(), candidate);
+                if (error == EEXIST && freeNames)
+                    continue;
+                if (error != 0)
+                    break;
+                // Taken meanwhile by someone else: try the next free name.
+                error = RenameNoReplace(dir.get(), temporary, candidate);
+                if (error == 0) {
+                    keepTemporary = true;
+                    outcome.Copied.push_back(folder + candidate);
+                } else if (!freeNames && error == EEXIST) {
+                    break;
+                }
+            }
+            if (!keepTemporary) {
+                fail(error == EEXIST ? CopyStage::NameExists : CopyStage::Rename, error);
+                result = error == EEXIST ? FileResult::SourceFailed : FileResult::TargetFailed;
+            }
+        }
+        fileDone();
+        if (result == FileResult::Stopped) {
+            outcome.Stopped = true;
+            break;
+        }
+        if (result == FileResult::TargetFailed)
+            break;
+    }
+    return outcome;
+}
+
+}  // namespace quillet

@@ -1,0 +1,392 @@
+#include "windows/chooser/TfrmBrowseDir.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/FileListing.h"
+#include "core/chooser/ChooserRules.h"
+#include "core/chooser/ChooserTexts.h"
+#include "core/text/KavoLanguageEx.h"
+#include "core/text/Language.h"
+#include "platform/cursors/CursorSlots.h"
+#include "platform/icons/IconTable.h"
+#include "platform/volumes/MountWatcher.h"
+#include "ui/Glyphs.h"
+#include "ui/Hints.h"
+#include "ui/KavoBitBtn.h"
+#include "ui/ResizeGrip.h"
+#include "ui/SystemMenu.h"
+#include "ui/TextMeasure.h"
+#include "ui/drives/KavoDriveBox.h"
+#include "ui/messages/KavoMessages.h"
+#include "ui/tree/KavoTreeView.h"
+
+namespace quillet {
+
+namespace {
+
+const QColor infoBackground(0xFF, 0xFF, 0xE1);  // clInfoBk
+const QColor maroon(0x80, 0x00, 0x00);
+const QColor navy(0x00, 0x00, 0x80);
+const QColor blue(0x00, 0x00, 0xFF);
+
+constexpr int MinimumHeight = 222;
+constexpr int MinimumWidth = 141;
+// What resizing allows beyond the field's width before the path counts as cut off.
+constexpr int ResizeHintMargin = 7;
+
+QString Display(const std::string &bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+
+void SetColours(QWidget *widget, const QColor &background, const QColor &text)
+{
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
+        palette.setColor(role, background);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        palette.setColor(role, text);
+    widget->setPalette(palette);
+}
+
+QFrame *Bevel(QWidget *parent, QFrame::Shape shape, QFrame::Shadow shadow)
+{
+    auto *bevel = new QFrame(parent);
+    bevel->setFrameShape(shape);
+    bevel->setFrameShadow(shadow);
+    return bevel;
+}
+
+// A child of parent whose name is exactly the bytes of path's last component; the
+// file system tells names apart by case, so an exact match comes first.
+QTreeWidgetItem *ChildNamed(QTreeWidgetItem *parent, const std::string &name)
+{
+    if (!parent || parent->childCount() == 0)
+        return nullptr;
+    const std::string prefix = TKavoTreeView::NodePath(parent, true);
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QTreeWidgetItem *child = parent->child(i);
+        if (!TKavoTreeView::IsPlaceholderNode(child) && TKavoTreeView::NodePath(child, false) == prefix + name)
+            return child;
+    }
+    return TKavoTreeView::FindSiblingByName(parent->child(0), Display(name));
+}
+
+}  // namespace
+
+ChooserBounds &RememberedChooserBounds()
+{
+    static ChooserBounds bounds;
+    return bounds;
+}
+
+TfrmBrowseDir::TfrmBrowseDir(const OwnerFrame &owner, const std::string &folder, std::uint32_t excludeAttributes,
+                             const QString &prompt, const VolumeSources &sources, QWidget *parent)
+    : KavoWindow(CaptionLooks::FolderChooser(), parent), excludeAttributes_(excludeAttributes)
+{
+    setObjectName(QStringLiteral("frmBrowseDir"));
+    setSizeable(true);
+    setBorderIcons(biSystemMenu);
+
+    auto *layout = new QVBoxLayout(clientArea());
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->setSpacing(0);
+
+    lblTitle = new QLabel(prompt, clientArea());
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setFont(PixelFont(QStringLiteral("Times New Roman"), 15));
+    SetColours(lblTitle, palette().color(QPalette::Window), maroon);
+    lblTitle->setWordWrap(true);
+    layout->addWidget(lblTitle);
+    layout->addSpacing(5);
+
+    auto *pathRow = new QWidget(clientArea());
+    auto *pathLayout = new QHBoxLayout(pathRow);
+    pathLayout->setContentsMargins(0, 0, 0, 0);
+    pathLayout->setSpacing(2);
+    edPath = new QLineEdit(pathRow);
+    edPath->setObjectName(QStringLiteral("edPath"));
+    edPath->setFont(PixelFont(QStringLiteral("Tahoma"), 12));
+    SetColours(edPath, Qt::white, blue);
+    pathLayout->addWidget(edPath, 1);
+    pathLayout->addWidget(Bevel(pathRow, QFrame::VLine, QFrame::Sunken));
+    btnHelp = new QToolButton(pathRow);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    btnHelp->setAutoRaise(true);
+    btnHelp->setIcon(LoadButtonGlyph(bgHelp));
+    btnHelp->setFixedSize(22, 22);
+    btnHelp->setFocusPolicy(Qt::NoFocus);
+    SetWidgetCursor(btnHelp, csHand3D);
+    pathLayout->addWidget(btnHelp);
+    pathLayout->addWidget(Bevel(pathRow, QFrame::VLine, QFrame::Sunken));
+    layout->addWidget(pathRow);
+
+    layout->addSpacing(3);
+    layout->addWidget(Bevel(clientArea(), QFrame::HLine, QFrame::Raised));
+    layout->addSpacing(3);
+
+    cmbDrive = new KavoDriveBox(clientArea());
+    SetColours(cmbDrive, infoBackground, Qt::black);
+    cmbDrive->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
+    cmbDrive->setMaxVisibleItems(11);
+    cmbDrive->SetProgressOpener(this);
+    layout->addWidget(cmbDrive);
+    layout->addSpacing(2);
+
+    TreeView = new TKavoTreeView(clientArea());
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
+    SetColours(TreeView, infoBackground, navy);
+    TreeView->setIndentation(19);
+    TreeView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TreeView->ShareLoadingFlag(&busy_);
+    layout->addWidget(TreeView, 1);
+
+    pnlButtons_A = new QWidget(clientArea());
+    pnlButtons_A->setFixedHeight(32);
+    auto *buttons = new QHBoxLayout(pnlButtons_A);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(6);
+    buttons->addStretch(1);
+    btnOk_A = new TKavoBitBtn(pnlButtons_A);
+    btnOk_A->setObjectName(QStringLiteral("btnOk_A"));
+    btnOk_A->setFixedSize(75, 25);
+    buttons->addWidget(btnOk_A);
+    btnNO_A = new TKavoBitBtn(pnlButtons_A);
+    btnNO_A->setObjectName(QStringLiteral("btnNO_A"));
+    btnNO_A->setFixedSize(80, 25);
+    buttons->addWidget(btnNO_A);
+    imgResize_A = new ResizeGrip(pnlButtons_A);
+    imgResize_A->setFixedSize(16, 16);
+    buttons->addWidget(imgResize_A, 0, Qt::AlignRight | Qt::AlignBottom);
+    layout->addWidget(pnlButtons_A);
+
+    for (QWidget *widget : {static_cast<QWidget *>(this), clientArea(), pathRow, pnlButtons_A,
+                            static_cast<QWidget *>(TreeView), TreeView->viewport()})
+        SetWidgetCursor(widget, csArrow3D);
+
+    connect(btnOk_A, &QPushButton::clicked, this, &TfrmBrowseDir::btnOkClick);
+    connect(btnNO_A, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnHelp, &QToolButton::clicked, this, &TfrmBrowseDir::btnHelpClick);
+    connect(edPath, &QLineEdit::textChanged, this,
+            [this](const QString &text) { btnOk_A->setEnabled(!text.trimmed().isEmpty()); });
+    connect(TreeView, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *node) { TreeViewChange(node); });
+    connect(cmbDrive, &KavoDriveBox::BuildDriveTree, this, [this](const tWindowDriveParameter &drive) {
+        BuildTree(drive);
+        // A drive picked, or the shown drive gone: the new root is the folder shown.
+        if (activated_)
+            MakeCurrent(TreeView->topLevelItem(0));
+        TreeView->setFocus();
+    });
+
+    // The dialog's own reading of the volumes, refreshed now and followed while it is open.
+    watcher_ = new MountWatcher(sources, this);
+    cmbDrive->WatchMounts(watcher_);
+    btnOk_A->setEnabled(false);
+
+    if (!folder.empty() && FolderExists(folder)) {
+        initialFolder_ = WithTrailingSlash(folder);
+        const int drive = DriveOfFolder(cmbDrive->Drives(), initialFolder_);
+        if (drive >= 0)
+            cmbDrive->RefillDriveList(watcher_->Table(), cmbDrive->Drives()[std::size_t(drive)].DriveNumber);
+        else
+            initialFolder_.clear();
+    }
+
+    const ChooserBounds &bounds = RememberedChooserBounds();
+    placeOverOwner(owner, bounds.Width, bounds.Height);
+    setMinimumSize(MinimumWidth, MinimumHeight);
+    PrepareMainSystemMenu(this);
+}
+
+TfrmBrowseDir::~TfrmBrowseDir() = default;
+
+const DriveTable &TfrmBrowseDir::Drives() const { return watcher_->Table(); }
+
+void TfrmBrowseDir::ApplyTexts()
+{
+    const ChooserTexts &texts = FolderChooserTexts();
+    const SharedTexts &shared = KavoLanguageEx();
+    setCaptionText(texts.caption.text());
+    SetUpStandardButton(btnOk_A, ButtonRole::Confirm, bgYes, texts.okCaption.text(), shared.takeMarksHint.text());
+    SetUpStandardButton(btnNO_A, ButtonRole::Close, bgAbort, shared.closeButton.caption.text(),
+                        shared.dropMarksHint.text());
+}
+
+void TfrmBrowseDir::showEvent(QShowEvent *event)
+{
+    KavoWindow::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    const ChooserBounds &bounds = RememberedChooserBounds();
+    if (bounds.Left != -1)
+        setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+    if (const tWindowDriveParameter *drive = cmbDrive->ShownDrive())
+        BuildTree(*drive);
+    if (QTreeWidgetItem *root = TreeView->topLevelItem(0)) {
+        TKavoTreeView::SetNodeBold(root, false);
+        QTreeWidgetItem *reached = WalkToInitialFolder();
+        busy_ = true;
+        TreeView->SetCurrentNode(reached);
+        TKavoTreeView::SetNodeBold(reached, true);
+        TreeView->setCurrentItem(reached);
+        busy_ = false;
+    }
+    QTimer::singleShot(0, this, &TfrmBrowseDir::FirstActivation);
+}
+
+void TfrmBrowseDir::FirstActivation()
+{
+    if (activated_)
+        return;
+    activated_ = true;
+    if (QTreeWidgetItem *node = TreeView->CurrentNode()) {
+        TreeView->setCurrentItem(node);
+        // Shows its path even when the selection did not move.
+        busy_ = false;
+        TreeView->SetCurrentNode(nullptr);
+        MakeCurrent(node);
+    }
+    TreeView->setFocus();
+}
+
+void TfrmBrowseDir::BuildTree(const tWindowDriveParameter &drive)
+{
+    setEnabled(false);
+    struct Restore {
+        TfrmBrowseDir *window;
+        ~Restore()
+        {
+            window->busy_ = false;
+            window->setEnabled(true);
+        }
+    } restore{this};
+    busy_ = true;
+    TreeView->setUpdatesEnabled(false);
+    TreeView->BuildDriveTree(drive.RootPath, IconTable::Instance().Icon(DriveIconIndexOf(drive)));
+    TreeView->SetCurrentNode(TreeView->topLevelItem(0));
+    TreeView->setUpdatesEnabled(true);
+}
+
+QTreeWidgetItem *TfrmBrowseDir::WalkToInitialFolder()
+{
+    QTreeWidgetItem *reached = TreeView->topLevelItem(0);
+    if (!reached || initialFolder_.empty())
+        return reached;
+    const std::vector<std::string> names =
+        FolderNamesBelow(TKavoTreeView::NodePath(reached, true), initialFolder_);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        QTreeWidgetItem *found = ChildNamed(reached, names[i]);
+        if (!found)
+            break;
+        reached = found;
+        if (i + 1 < names.size()) {
+            // The folders above the initial one open to show their subfolders.
+            TreeView->ExpandNode(reached);
+            busy_ = true;
+            reached->setExpanded(true);
+            busy_ = false;
+        }
+    }
+    return reached;
+}
+
+void TfrmBrowseDir::MakeCurrent(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    busy_ = true;
+    // A current node deleted by a collapse is simply forgotten.
+    TKavoTreeView::SetNodeBold(TreeView->CurrentNode(), false);
+    TreeView->SetCurrentNode(node);
+    TKavoTreeView::SetNodeBold(node, true);
+    if (TreeView->currentItem() != node)
+        TreeView->setCurrentItem(node);
+    shownPath_ = TKavoTreeView::NodePath(node, true);
+    ShowPath(Display(shownPath_));
+    busy_ = false;
+}
+
+void TfrmBrowseDir::TreeViewChange(QTreeWidgetItem *node)
+{
+    if (!activated_ || busy_ || !node || TKavoTreeView::IsPlaceholderNode(node))
+        return;
+    MakeCurrent(node);
+}
+
+void TfrmBrowseDir::ShowPath(const QString &path)
+{
+    edPath->setText(path.trimmed());
+    edPath->end(false);
+    UpdatePathHint(0);
+}
+
+void TfrmBrowseDir::UpdatePathHint(int margin)
+{
+    const QString text = edPath->text();
+    const int fieldWidth = edPath->contentsRect().width() - 4;
+    SetHint(edPath, EditFieldHint(text, TextWidthInFont(text, edPath->font()), fieldWidth, margin));
+}
+
+void TfrmBrowseDir::resizeEvent(QResizeEvent *event)
+{
+    KavoWindow::resizeEvent(event);
+    // Caret to the start, then to the end, so that the end of the path shows.
+    edPath->home(false);
+    edPath->end(false);
+    UpdatePathHint(ResizeHintMargin);
+}
+
+std::string TfrmBrowseDir::TypedPath() const
+{
+    // The path of the current node keeps its bytes; a typed path is the user's text.
+    const QString text = edPath->text().trimmed();
+    if (!shownPath_.empty() && text == Display(shownPath_).trimmed())
+        return TrimBlanks(shownPath_);
+    return TrimBlanks(QFile::encodeName(text).toStdString());
+}
+
+void TfrmBrowseDir::btnOkClick()
+{
+    const ChooserTexts &texts = FolderChooserTexts();
+    const std::string path = TypedPath();
+    if (IsIncorrectPathName(path)) {
+        ShowMessageOver(this, texts.incorrectPath.text(), mkError);
+        return;
+    }
+    if (!FolderExists(path)) {
+        if (!ShowMessageOver(this, texts.createQuestion.text(), mkQuestion))
+            return;
+        if (!CreateFolderWithParents(path)) {
+            ShowMessageOver(this, texts.notCreated.text(), mkError);
+            return;
+        }
+    }
+    const QRect frame = geometry();
+    RememberedChooserBounds() = ChooserBounds{frame.left(), frame.top(), frame.height(), frame.width()};
+    chosen_ = WithTrailingSlash(path);
+    accept();
+}
+
+void TfrmBrowseDir::btnHelpClick() { ShowMessageOver(this, HelpMessage(LanguageIndex()), mkInformation); }
+
+bool ChooseFolder(QWidget *owner, DriveTable &driveTable, std::string &folder, std::uint32_t excludeAttributes,
+                  const QString &prompt, const VolumeSources &sources)
+{
+    TfrmBrowseDir dialog(OwnerFrameOf(owner), folder, excludeAttributes, prompt, sources, owner);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (!CompareDriveTables(driveTable, dialog.Drives()).IsEmpty())
+        driveTable = dialog.Drives();
+    if (accepted)
+        folder = dialog.ChosenFolder();
+    return accepted;
+}
+
+}  // namespace quillet
