@@ -1,0 +1,185 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTreeWidgetItem>
+
+#include "core/chooser/ChooserTexts.h"
+#include "core/text/Language.h"
+#include "tests/chooser/ChooserFixture.h"
+#include "ui/drives/KavoDriveBox.h"
+#include "ui/messages/TfrmKavoMsg.h"
+#include "ui/tree/KavoTreeView.h"
+#include "windows/chooser/TfrmBrowseDir.h"
+
+using namespace quillet;
+using namespace quillet::test;
+
+namespace {
+
+QStringList ChildTexts(const QTreeWidgetItem *node)
+{
+    QStringList texts;
+    for (int i = 0; node && i < node->childCount(); ++i)
+        texts << node->child(i)->text(0);
+    return texts;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class TestChooserWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { RememberedChooserBounds() = ChooserBounds{}; }
+
+    void opensAtTheInitialFolder()
+    {
+        ChooserMachine machine;
+        TfrmBrowseDir dialog(OwnerFrame{0, 0, 0, 0}, machine.Home("Pictures/Holidays"), 0, "Prompt", machine.sources);
+        dialog.show();
+        Settle();
+        QTreeWidgetItem *root = dialog.TreeView->topLevelItem(0);
+        QCOMPARE(TKavoTreeView::NodePath(root, true), machine.Home());
+        QTreeWidgetItem *pictures = root->child(root->indexOfChild(dialog.TreeView->findItems("Pictures", Qt::MatchExactly | Qt::MatchRecursive).value(0)));
+        QVERIFY(pictures && pictures->isExpanded());
+        QCOMPARE(ChildTexts(pictures), (QStringList{"Holidays", "Scans"}));
+        QTreeWidgetItem *holidays = dialog.TreeView->CurrentNode();
+        QVERIFY(holidays);
+        QCOMPARE(holidays->text(0), QStringLiteral("Holidays"));
+        QVERIFY(holidays->font(0).bold());
+        QCOMPARE(dialog.TreeView->currentItem(), holidays);
+        QCOMPARE(dialog.edPath->text(), QString::fromStdString(machine.Home("Pictures/Holidays/")));
+        QVERIFY(dialog.btnOk_A->isEnabled());
+
+        // Picking another folder moves the bold mark and the path.
+        QTreeWidgetItem *scans = pictures->child(1);
+        dialog.TreeView->setCurrentItem(scans);
+        QVERIFY(!holidays->font(0).bold() && scans->font(0).bold());
+        QCOMPARE(dialog.edPath->text(), QString::fromStdString(machine.Home("Pictures/Scans/")));
+
+        dialog.edPath->setText("   ");
+        QVERIFY(!dialog.btnOk_A->isEnabled());
+    }
+
+    void missingInitialFolderOpensAtTheHomeRoot()
+    {
+        ChooserMachine machine;
+        TfrmBrowseDir dialog(OwnerFrame{0, 0, 0, 0}, machine.Home("Gone/Away/"), 0, "Prompt", machine.sources);
+        dialog.show();
+        Settle();
+        QCOMPARE(dialog.TreeView->CurrentNode(), dialog.TreeView->topLevelItem(0));
+        QCOMPARE(dialog.edPath->text(), QString::fromStdString(machine.Home()));
+    }
+
+    void okChecksThePathAndCreatesMissingFolders()
+    {
+        ChooserMachine machine;
+        TfrmBrowseDir dialog(OwnerFrame{0, 0, 0, 0}, {}, 0, "Prompt", machine.sources);
+        dialog.show();
+        Settle();
+        const ChooserTexts &texts = FolderChooserTexts();
+
+        QString shown;
+        dialog.edPath->setText(QString::fromStdString(machine.Home("photos.old")));
+        AnswerNextMessage(true, &shown);
+        dialog.btnOkClick();
+        QCOMPARE(shown, TfrmKavoMsg::DisplayText(texts.incorrectPath.english()));
+        QVERIFY(dialog.isVisible());
+
+        const std::string missing = machine.Home("new/deeper/");
+        dialog.edPath->setText(QString::fromStdString(missing) + "  ");
+        AnswerNextMessage(false, &shown);
+        dialog.btnOkClick();
+        QCOMPARE(shown, TfrmKavoMsg::DisplayText(texts.createQuestion.english()));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!QDir(QString::fromStdString(machine.Home("new"))).exists());
+
+        AnswerNextMessage(true);
+        dialog.btnOkClick();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(QDir(QString::fromStdString(missing)).exists());
+        QCOMPARE(dialog.ChosenFolder(), missing);
+    }
+
+    void folderThatCannotBeMadeIsReported()
+    {
+        ChooserMachine machine;
+        machine.dir.Write("home/file", "x");
+        TfrmBrowseDir dialog(OwnerFrame{0, 0, 0, 0}, {}, 0, "Prompt", machine.sources);
+        dialog.show();
+        Settle();
+        QString shown;
+        dialog.edPath->setText(QString::fromStdString(machine.Home("file/sub")));
+        AnswerNextMessage(true);
+        AnswerNextMessage(true, &shown);
+        dialog.btnOkClick();
+        QCOMPARE(shown, TfrmKavoMsg::DisplayText(FolderChooserTexts().notCreated.english()));
+        QVERIFY(dialog.isVisible());
+    }
+
+    void acceptedCloseRemembersThePlace()
+    {
+        ChooserMachine machine;
+        DriveTable drives;
+        std::string folder = machine.Home("Music");
+        WhenModalShows<TfrmBrowseDir>([](TfrmBrowseDir *dialog) {
+            dialog->setGeometry(40, 50, 500, 400);
+            dialog->btnOkClick();
+        });
+        QVERIFY(ChooseFolder(nullptr, drives, folder, 0, "Prompt", machine.sources));
+        QCOMPARE(folder, machine.Home("Music/"));
+        // The caller's empty table received the dialog's reading of the volumes.
+        QCOMPARE(drives.size(), std::size_t(2));
+        const ChooserBounds bounds = RememberedChooserBounds();
+        QCOMPARE(bounds.Left, 40);
+        QCOMPARE(bounds.Width, 500);
+
+        QRect seen;
+        WhenModalShows<TfrmBrowseDir>([&seen](TfrmBrowseDir *dialog) {
+            seen = dialog->geometry();
+            dialog->move(0, 0);
+            dialog->reject();
+        });
+        QVERIFY(!ChooseFolder(nullptr, drives, folder, 0, "Prompt", machine.sources));
+        QCOMPARE(seen, QRect(40, 50, 500, 400));
+        QCOMPARE(RememberedChooserBounds().Left, 40);
+        QCOMPARE(folder, machine.Home("Music/"));
+    }
+
+    void helpMessage()
+    {
+        ChooserMachine machine;
+        TfrmBrowseDir dialog(OwnerFrame{0, 0, 0, 0}, {}, 0, "Prompt", machine.sources);
+        QString shown;
+        AnswerNextMessage(true, &shown);
+        dialog.btnHelpClick();
+        QCOMPARE(shown, TfrmKavoMsg::DisplayText(HelpMessage(0)));
+    }
+
+    void pictures()
+    {
+        const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
+        QVERIFY(QDir().mkpath(folder));
+        ChooserMachine machine;
+        for (int language : {0, 1}) {
+            LanguageSwitch::Instance().SetLanguage(language);
+            TfrmBrowseDir dialog(OwnerFrame{0, 0, 0, 0}, machine.Home("Pictures/Holidays"), 0,
+                                 FolderChooserTexts().copyPrompt[language], machine.sources);
+            dialog.show();
+            Settle();
+            const QString name = language ? "chooser-ru.png" : "chooser-en.png";
+            QVERIFY(dialog.grab().save(folder + "/" + name));
+        }
+        LanguageSwitch::Instance().SetLanguage(0);
+    }
+};
+
+QTEST_MAIN(TestChooserWindow)
+#include "tst_chooserwindow.moc"
