@@ -100,6 +100,27 @@ private slots:
         QCOMPARE(DarkPixels(image, textBox.translated(textBox.width() + int(10 * scale), 0)), 0);
     }
 
+    // A metafile without drawing records is an empty picture, not a refusal.
+    void drawsNothingForNoRecords_data()
+    {
+        QTest::addColumn<ImageKind>("kind");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("EMF") << ikEmf << test::EmfBytes(0, 0, 2540, 1270);
+        QTest::newRow("WMF") << ikWmf << test::WmfBytes(0, 0, 1440, 720, 1440);
+    }
+
+    void drawsNothingForNoRecords()
+    {
+        QFETCH(ImageKind, kind);
+        QFETCH(QByteArray, content);
+        test::Scratch scratch;
+        const QImage image = RenderMetafile(scratch.Write(NameOf(kind), content), kind, QSize(96, 48));
+        QCOMPARE(image.size(), QSize(96, 48));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                QCOMPARE(qAlpha(image.pixel(x, y)), 0);
+    }
+
     void refuses_data()
     {
         QTest::addColumn<QByteArray>("name");

@@ -8,6 +8,7 @@
 
 #include "core/text/Language.h"
 #include "platform/cursors/CursorSlots.h"
+#include "tests/metafile/MetafileSamples.h"
 #include "tests/support/TestFiles.h"
 #include "ui/GradientCaption.h"
 #include "ui/Hints.h"
@@ -91,8 +92,12 @@ private slots:
                                      << "0x0";
         QTest::newRow("PNG named .gif") << QByteArray("wrong.gif") << PictureBytes(40, 30) << false << "0x0";
         QTest::newRow("cursor file") << QByteArray("arrow.cur") << test::IcoBytes(32, 32) << false << "0x0";
-        QTest::newRow("metafile, size only") << QByteArray("drawing.wmf") << test::WmfBytes(0, 0, 1440, 720, 1440)
-                                             << false << "96x48";
+        QTest::newRow("EMF") << QByteArray("drawing.emf") << test::SampleEmf() << true << "192x144";
+        QTest::newRow("WMF, upper case") << QByteArray("drawing.WMF") << test::SampleWmf() << true << "192x144";
+        QTest::newRow("WMF without records") << QByteArray("blank.wmf") << test::WmfBytes(0, 0, 1440, 720, 1440)
+                                             << true << "96x48";
+        QTest::newRow("metafile refused") << QByteArray("damaged.emf") << test::SampleEmf().left(200) << false
+                                          << "0x0";
     }
 
     void showPicture()
@@ -115,7 +120,9 @@ private slots:
         QCOMPARE(viewer.CurrentFile(), path);
         QCOMPARE(viewer.lblSize->text(), sizeText);
         QCOMPARE(!viewer.Image->pixmap().isNull(), drawn);
-        if (!drawn)
+        if (drawn)
+            QCOMPARE(viewer.lblSize->text(), QStringLiteral("%1x%2").arg(viewer.Image->width()).arg(viewer.Image->height()));
+        else
             QCOMPARE(viewer.Image->size(), QSize(0, 0));
         QCOMPARE(viewer.Image->pos(), QPoint(0, 0));
         if (path.empty()) {
@@ -332,6 +339,30 @@ private slots:
         DragPicture(viewer, QPoint(50, 50), QPoint(-130, -90));
         QCOMPARE(viewer.Image->pos(), QPoint(-130, -90));
         QVERIFY(viewer.grab().save(QStringLiteral("%1/viewer-large-dragged-%2.png").arg(PictureFolder(), tag)));
+    }
+
+    // The viewer with an EMF and with a WMF of the same drawing, side by side.
+    void metafilePictures()
+    {
+        InstallTooltipStyle();
+        test::Scratch scratch;
+        TfrmKavoViewImg viewer;
+        QList<QPixmap> shots;
+        for (const auto &[name, bytes] : {std::pair{"clip art.emf", test::SampleEmf()},
+                                          std::pair{"clip art.wmf", test::SampleWmf()}}) {
+            viewer.ShowPicture(scratch.Write(name, bytes));
+            QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+            QCOMPARE(viewer.lblSize->text(), QStringLiteral("192x144"));
+            QCOMPARE(viewer.Image->size(), QSize(192, 144));
+            shots << viewer.grab();
+        }
+        QPixmap both(shots[0].width() + shots[1].width() + 10, qMax(shots[0].height(), shots[1].height()));
+        both.fill(Qt::darkGray);
+        QPainter painter(&both);
+        painter.drawPixmap(0, 0, shots[0]);
+        painter.drawPixmap(shots[0].width() + 10, 0, shots[1]);
+        painter.end();
+        QVERIFY(both.save(QStringLiteral("%1/viewer-metafiles.png").arg(PictureFolder())));
     }
 };
 

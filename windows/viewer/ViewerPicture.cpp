@@ -1,9 +1,12 @@
 #include "windows/viewer/ViewerPicture.h"
 
+#include <climits>
+
 #include <QBuffer>
 #include <QImageReader>
 
 #include "core/viewer/PictureFile.h"
+#include "platform/metafile/MetafileRenderer.h"
 
 namespace quillet {
 
@@ -14,7 +17,16 @@ ViewerPicture LoadViewerPicture(const std::string &path)
         return picture;
     const ImageKind kind = KindOfName(path);
     if (kind == ikEmf || kind == ikWmf) {
-        ProbeImageSize(path, picture.size);
+        // Drawn at the size the header gives; a picture the library refuses shows
+        // nothing and 0 x 0, like any other undecodable picture.
+        ImageSize size;
+        if (ProbeImageSize(path, size) != kind || size.Width > INT_MAX || size.Height > INT_MAX)
+            return picture;
+        QImage image = RenderMetafile(path, kind, QSize(int(size.Width), int(size.Height)));
+        if (image.isNull())
+            return picture;
+        picture.image = std::move(image);
+        picture.size = size;
         return picture;
     }
     const QByteArray format = ViewerDecoderFormat(kind);

@@ -134,6 +134,10 @@ std::optional<std::string> WmfToSvg(std::string_view data, int width, int height
             device->out = wmf_stream_create(api, nullptr);  // to memory
             device->Description = const_cast<char *>("");
             device->bbox = bbox;
+            // A metafile that draws nothing has an empty box, which the device rejects;
+            // any box will do when nothing is mapped through it.
+            if (!(bbox.BR.x > bbox.TL.x) || !(bbox.BR.y > bbox.TL.y))
+                device->bbox = wmfD_Rect{{0, 0}, {1, 1}};
             device->width = unsigned(width);
             device->height = unsigned(height);
             device->flags |= WMF_SVG_INLINE_IMAGES;
