@@ -12,8 +12,8 @@
 namespace quillet {
 
 // The image format (as Qt's image readers name it) that decodes a file of this kind; the
-// decoder is chosen by the extension alone. Empty for the kinds the viewer cannot draw:
-// cursors, and for now the metafiles.
+// decoder is chosen by the extension alone. Empty for cursors, which the viewer never
+// draws, and for metafiles, which the metafile renderer draws.
 QByteArray ViewerDecoderFormat(ImageKind kind);
 
 // The whole content of a regular file; nothing when it is missing, not a regular file
