@@ -1,7 +1,10 @@
 #include "windows/stats/ReportDialogs.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLibraryInfo>
@@ -37,6 +40,9 @@ struct PrintDialogTexts {
 QStringList filters[2];
 bool filtersBuilt = false;
 
+// The 1-based type of a filter text, padded or not.
+int FilterIndexOf(const QString &filter) { return filter.contains(QLatin1String("*.txt")) ? 2 : 1; }
+
 // The font of the system's messages, in which the dialog shows its types.
 QFont MessageFont() { return QApplication::font("QMessageBox"); }
 
@@ -57,7 +63,13 @@ QString PadToWidth(const QString &text, int width, const QFont &font, int mode)
 void BuildReportFilters()
 {
     const QFont font = MessageFont();
-    const int width = TextWidthInFont(richTextName.russian(), font) + 3;
+    // The widest name decides, so that every mask lines up whatever the font.
+    int width = 0;
+    for (const BilingualText *name : {&richTextName, &plainTextName}) {
+        for (int language : {0, 1})
+            width = std::max(width, TextWidthInFont((*name)[language], font));
+    }
+    width += 3;
     for (int language : {0, 1}) {
         filters[language] = {PadToWidth(richTextName[language], width, font, 0) + QStringLiteral(" (*.rtf)"),
                              PadToWidth(plainTextName[language], width, font, 0) + QStringLiteral(" (*.txt)")};
@@ -92,24 +104,25 @@ QFileDialog *CreateReportSaveDialog(QWidget *parent, const QString &fileName, in
     dialog->setOption(QFileDialog::DontUseNativeDialog);  // our labels and the type signal
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters(ReportFilters(language));
+    const QStringList &filters = ReportFilters(language);
+    dialog->setNameFilters(filters);
+    // QFileDialog folds runs of blanks in its filters; the type box shows them padded.
+    if (auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+        for (int i = 0; i < types->count() && i < filters.size(); ++i)
+            types->setItemText(i, filters[i]);
+    }
     const int index = filterIndex == 2 ? 2 : 1;
-    dialog->selectNameFilter(ReportFilters(language)[index - 1]);
+    dialog->selectNameFilter(filters[index - 1].simplified());
     dialog->setDefaultSuffix(ReportSuffix(index));
     dialog->selectFile(fileName);
     dialog->setSizeGripEnabled(true);
-    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString &filter) {
-        const qsizetype type = ReportFilters(DialogLanguageIndex()).indexOf(filter);
-        dialog->setDefaultSuffix(ReportSuffix(type == 1 ? 2 : 1));
-    });
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                     [dialog](const QString &filter) { dialog->setDefaultSuffix(ReportSuffix(FilterIndexOf(filter))); });
     ApplySaveDialogTexts(dialog, language);
     return dialog;
 }
 
-int ChosenFilterIndex(const QFileDialog *dialog)
-{
-    return ReportFilters(DialogLanguageIndex()).indexOf(dialog->selectedNameFilter()) == 1 ? 2 : 1;
-}
+int ChosenFilterIndex(const QFileDialog *dialog) { return FilterIndexOf(dialog->selectedNameFilter()); }
 
 void ApplySaveDialogTexts(QFileDialog *dialog, int language)
 {

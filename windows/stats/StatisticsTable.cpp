@@ -48,7 +48,9 @@ void StatisticsTable::paintEvent(QPaintEvent *)
         option.text = headers_[section];
         option.textAlignment = Qt::AlignCenter;
         option.position = section == 0 ? QStyleOptionHeader::Beginning : QStyleOptionHeader::End;
+        painter.save();
         style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+        painter.restore();
     }
 
     constexpr int margin = 4;

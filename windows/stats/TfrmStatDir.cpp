@@ -144,7 +144,7 @@ TfrmStatDir::TfrmStatDir(const ScanResults &scan, QWidget *parent)
     btnHelp = new QPushButton(pnlButtons);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
     btnHelp->setFlat(true);
-    btnHelp->setIcon(ThemedOr("help-contents", QStyle::SP_DialogHelpButton));
+    btnHelp->setIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     btnHelp->setFixedSize(28, 25);
     btnReport = new QPushButton(pnlButtons);
     btnReport->setObjectName(QStringLiteral("btnReport"));

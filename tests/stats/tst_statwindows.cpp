@@ -1,0 +1,436 @@
+// The statistics window in both modes (its lines, tables and height), the by-folders
+// table, the report dialogs (padded types, the type's extension, the labels), the
+// refusal of a file in use, saving and printing the report, the scan command from
+// start to end, and pictures of the windows in both languages.
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTreeWidget>
+
+#include <sys/stat.h>
+
+#include "core/settings/Settings.h"
+#include "core/stats/StatisticsTexts.h"
+#include "core/text/Language.h"
+#include "tests/support/TestFiles.h"
+#include "ui/KavoBitBtn.h"
+#include "ui/TextMeasure.h"
+#include "ui/WindowKit.h"
+#include "windows/stats/ReportDialogs.h"
+#include "windows/stats/StatisticsTable.h"
+#include "windows/stats/TfrmStat.h"
+#include "windows/stats/TfrmStatDir.h"
+
+using namespace quillet;
+using namespace quillet::test;
+
+namespace {
+
+const OwnerFrame mainWindow{100, 50, 700, 900};
+constexpr int PathHeight = 28, LineHeight = 22, ButtonRowHeight = 36;
+
+ScanResults SampleScan(bool stopped)
+{
+    ScanResults scan;
+    scan.ScannedFolder = "/home/user/Pictures/";
+    scan.ScanGroupCounts = {3, 120, 0, 7, 1500, 2, 70000, 0, 1};
+    scan.ScanSizeClassCounts = {60000, 5, 300, 0, 11000, 0, 7, 3, 1};
+    scan.ScanFolders = 5;
+    scan.ScanFiles = 72000;
+    scan.ScanFound = scan.Images();
+    scan.ScanTime = 65432;
+    scan.Stopped = stopped;
+    scan.FolderRows = {
+        FolderRow{"..", std::uint16_t(1 << igPng | 1 << igIco), 70100},
+        FolderRow{"../Empty/", 0, 0},
+        FolderRow{"../Holiday/", std::uint16_t(1 << igJpg | 1 << igGif), 1507},
+        FolderRow{"../Holiday/Икона/", std::uint16_t(1 << igIco | 1 << igJpeg | 1 << igWmf), 23},
+    };
+    return scan;
+}
+
+QString OutputFolder()
+{
+    const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath() + "/test-pictures");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void SavePicture(QWidget *window, const QString &name)
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(window->grab().save(OutputFolder() + "/" + name + ".png"));
+    window->hide();
+}
+
+// Runs act on the next modal window of type T once it is open.
+template <typename T>
+void OnModal(std::function<void(T *)> act, QString *seen = nullptr)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, seen] {
+        QWidget *modal = QApplication::activeModalWidget();
+        T *window = qobject_cast<T *>(modal);
+        if (!window)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (seen) {
+            for (QLabel *label : modal->findChildren<QLabel *>())
+                *seen += label->text() + "\n";
+        }
+        act(window);
+    });
+    timer->start();
+}
+
+}  // namespace
+
+class TestStatWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void cleanup()
+    {
+        LanguageSwitch::Instance().SetLanguage(0);
+        OverrideSystemCodeset(std::nullopt);
+    }
+
+    // An empty folder: one line with 0 and 0, no read error, no tables, no info button,
+    // and the window only as high as its line.
+    void loadedListEmpty()
+    {
+        TfrmStat window(mainWindow, smLoadedList, "/tmp/empty/", ImageListTotals{}, ScanResults{});
+        QCOMPARE(window.lineTexts(), QStringList{"Total files: 0, processed: 0"});
+        QVERIFY(!window.tablesShown());
+        QVERIFY(window.infoButton()->isHidden());
+        QCOMPARE(window.clientHeight(), PathHeight + LineHeight + ButtonRowHeight);
+        QCOMPARE(window.captionText(), QString("Statistics about the images in folder"));
+        QCOMPARE(window.pathLine()->text(), QString("/tmp/empty/"));
+    }
+
+    void loadedList_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("English") << 0 << "Total files: 70,010, processed: 70,007, read error: 2"
+                                 << "Statistics about the images in folder";
+        QTest::newRow("Russian") << 1
+                                 << QString::fromUtf8("Всего файлов: 70,010, обрабатываемые: 70,007, ошибка чтения: 2")
+                                 << QString::fromUtf8("Статистика об изображениях в папке");
+    }
+    // Counts beyond 65,535 stay whole; the group rows and size rows follow the counts.
+    void loadedList()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, line);
+        QFETCH(QString, caption);
+        LanguageSwitch::Instance().SetLanguage(language);
+        ImageListTotals totals;
+        totals.GroupCounts = {70010, 0, 3, 0, 0, 0, 70004, 0, 0};
+        totals.SizeClassCounts = {1, 2, 70004, 0, 0, 0, 0, 0, 0};
+        TfrmStat window(mainWindow, smLoadedList, "/tmp/pictures/", totals, ScanResults{});
+        QCOMPARE(window.lineTexts(), QStringList{line});
+        QCOMPARE(window.captionText(), caption);
+        QVERIFY(window.tablesShown());
+        QCOMPARE(window.groupTable()->rowCount(), 2);
+        QCOMPARE(window.groupTable()->row(1).cells[0].constFirst().text, QString("70,004"));
+        QCOMPARE(window.sizeTable()->rowCount(), 2);  // 16x16 and Other; no row for class 1
+        QCOMPARE(window.clientHeight(), PathHeight + LineHeight + 20 + 2 * 18 + 6 + ButtonRowHeight);
+        QCOMPARE(window.width(), 490 + BorderExtra());
+    }
+
+    void folderScan()
+    {
+        const ScanResults scan = SampleScan(true);
+        TfrmStat window(mainWindow, smFolderScan, scan.ScannedFolder, ImageListTotals{}, scan);
+        QCOMPARE(window.lineTexts(), (QStringList{"Scanning  time: 1 min 5.432 sec",
+                                                  "Scanned: folders - 5, files - 72,000",
+                                                  "Found for processing: 71,630, read error: 5", "Scanning aborted"}));
+        QCOMPARE(window.captionText(), QString("Statistics about the images in folders"));
+        QVERIFY(!window.infoButton()->isHidden());
+        QCOMPARE(window.infoButton()->width(), 111);
+        QCOMPARE(window.closeButton()->width(), 75);
+        // Groups: ICO, GIF, JPG, JPEG, PNG, WMF; sizes: 16, 32, 64, 128, 256, Other.
+        QCOMPARE(window.groupTable()->rowCount(), 6);
+        QCOMPARE(window.sizeTable()->rowCount(), 6);
+        QCOMPARE(window.sizeTable()->row(5).cells[0].constFirst().text, QString("Other"));
+        QCOMPARE(window.clientHeight(), PathHeight + 3 * LineHeight + 20 + 6 * 18 + 6 + ButtonRowHeight);
+        // The group names are drawn in pieces, initials emphasised.
+        const PiecedText &jpeg = window.groupTable()->row(3).cells[1];
+        QCOMPARE(jpeg.size(), 8);
+        QCOMPARE(jpeg[4].text, QString("E"));
+        QVERIFY(jpeg[4].font.bold());
+    }
+
+    // A scan without images: found 0, no info button, no tables.
+    void folderScanWithoutImages()
+    {
+        ScanResults scan;
+        scan.ScannedFolder = "/tmp/x/";
+        scan.ScanFolders = 3;
+        scan.FolderRows = {FolderRow{".."}, FolderRow{"../a/"}, FolderRow{"../b/"}};
+        LanguageSwitch::Instance().SetLanguage(1);
+        TfrmStat window(mainWindow, smFolderScan, scan.ScannedFolder, ImageListTotals{}, scan);
+        QCOMPARE(window.lineTexts(), (QStringList{QString::fromUtf8("Время сканирования: 0"),
+                                                  QString::fromUtf8("Отсканированно: папки - 3, файлы - 0"),
+                                                  QString::fromUtf8("Найдено для обработки: 0")}));
+        QVERIFY(window.infoButton()->isHidden());
+        QVERIFY(!window.tablesShown());
+        QCOMPARE(window.clientHeight(), PathHeight + 3 * LineHeight + ButtonRowHeight);
+        QCOMPARE(window.captionText(), QString::fromUtf8("Статистика об изображениях в папках"));
+    }
+
+    // One row per folder with images, marks by group, the key as folder name, and the
+    // row's target folder; shading by the Line option.
+    void folderTable()
+    {
+        const ScanResults scan = SampleScan(false);
+        TfrmStatDir window(scan);
+        QTreeWidget *list = window.listView();
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QTreeWidgetItem *holiday = list->topLevelItem(2);
+        QCOMPARE(holiday->text(1), QString("23"));
+        QStringList marks;
+        for (int column = 2; column <= 9; ++column)
+            marks << holiday->text(column);
+        QCOMPARE(marks, (QStringList{"X", " ", " ", " ", "X", " ", " ", "X"}));
+        QCOMPARE(holiday->text(10), QString::fromUtf8("../Holiday/Икона/"));
+        QCOMPARE(window.RowTarget(0), std::string("/home/user/Pictures/"));
+        QCOMPARE(window.RowTarget(2), std::string("/home/user/Pictures/Holiday/Икона/"));
+        QCOMPARE(list->headerItem()->text(6), QString("Je"));
+        QCOMPARE(list->columnWidth(6), 24);
+        QCOMPARE(list->columnWidth(9), 24);
+        QCOMPARE(list->columnWidth(2), 22);
+        QVERIFY(list->isColumnHidden(0));
+        QCOMPARE(window.minimumSize(), QSize(204, 135));
+    }
+
+    void legend()
+    {
+        const QString english = FolderTableLegend(0);
+        QVERIFY(english.startsWith("Notation conventions\r\t• I\tIcon File\r\t• B\tBitmap Picture"));
+        QVERIFY(english.endsWith("\r • press right mouse button.\r"));
+        const QString russian = FolderTableLegend(1);
+        QVERIFY(russian.startsWith(QString::fromUtf8("Условные обозначения\r\t• I\tIcon File")));
+        QVERIFY(russian.contains("\r\t• Je\tJoint Photographic Experts Group"));
+    }
+
+    // Padding fills with as many whole blanks as fit.
+    void padToWidth_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("after") << "Quantity" << 0;
+        QTest::newRow("in front") << "1,234" << 1;
+        QTest::newRow("alternating") << "JPG" << 2;
+    }
+    void padToWidth()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, mode);
+        const QFont font("Tahoma", 10, QFont::Bold);
+        const int width = 120;
+        const QString padded = PadToWidth(text, width, font, mode);
+        QVERIFY(padded.contains(text));
+        QVERIFY(TextWidthInFont(padded, font) <= width + 1);
+        const int blanks = int(padded.size() - text.size());
+        QVERIFY(blanks > 0);
+        QVERIFY(TextWidthInFont(text, font) + (blanks + 1) * TextWidthInFont(" ", font) > width);
+        QCOMPARE(padded.startsWith(' '), mode != 0);
+        QCOMPARE(padded.endsWith(' '), mode != 1);
+        QCOMPARE(PadToWidth("a very long text indeed", 10, font, 0), QString("a very long text indeed"));
+    }
+
+    // The masks of the two types stand at the same place as far as whole blanks allow.
+    void reportFilters()
+    {
+        const QFont font = QApplication::font("QMessageBox");
+        const int space = TextWidthInFont(" ", font);
+        for (int language : {0, 1}) {
+            const QStringList filters = ReportFilters(language);
+            QCOMPARE(filters.size(), 2);
+            QVERIFY(filters[0].endsWith(" (*.rtf)"));
+            QVERIFY(filters[1].endsWith(" (*.txt)"));
+            const int first = TextWidthInFont(filters[0].section('(', 0, 0), font);
+            const int second = TextWidthInFont(filters[1].section('(', 0, 0), font);
+            QVERIFY2(std::abs(first - second) <= space, qPrintable(filters.join(" | ")));
+        }
+        QVERIFY(ReportFilters(1)[1].startsWith(QString::fromUtf8("Текстовый документ")));
+        QCOMPARE(ReportTitle(), QString("Report (Quillet)"));
+    }
+
+    void replaceExtension_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("other extension") << "/tmp/out/report.doc" << "/tmp/out/report.txt";
+        QTest::newRow("none") << "/tmp/out/report" << "/tmp/out/report.txt";
+        QTest::newRow("dot in a folder") << "/tmp/out.d/report" << "/tmp/out.d/report.txt";
+        QTest::newRow("hidden name") << "/tmp/.report" << "/tmp/.report.txt";
+        QTest::newRow("two dots") << "/tmp/Report (Quillet).rtf" << "/tmp/Report (Quillet).txt";
+    }
+    void replaceExtension()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, saved);
+        QCOMPARE(QString::fromStdString(ReplaceExtension(chosen.toStdString(), ".txt")), saved);
+    }
+
+    // Choosing the text type makes ".txt" the default extension; the labels follow the
+    // dialog language, which is English where the system cannot show Cyrillic.
+    void saveDialog_data()
+    {
+        QTest::addColumn<QByteArray>("codeset");
+        QTest::addColumn<QString>("accept");
+        QTest::newRow("Cyrillic system") << QByteArray("UTF-8") << QString::fromUtf8("Сохранить");
+        QTest::newRow("Latin system") << QByteArray("ISO-8859-1") << QString("Save");
+    }
+    void saveDialog()
+    {
+        QFETCH(QByteArray, codeset);
+        QFETCH(QString, accept);
+        OverrideSystemCodeset(codeset);
+        LanguageSwitch::Instance().SetLanguage(1);
+        std::unique_ptr<QFileDialog> dialog(CreateReportSaveDialog(nullptr, ReportTitle(), 1));
+        QCOMPARE(dialog->labelText(QFileDialog::Accept), accept);
+        QCOMPARE(dialog->defaultSuffix(), QString("rtf"));
+        QCOMPARE(dialog->testOption(QFileDialog::DontUseNativeDialog), true);
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        auto *types = dialog->findChild<QComboBox *>("fileTypeCombo");
+        QVERIFY(types);
+        // As the user picks a type from the box.
+        types->setCurrentIndex(1);
+        emit types->activated(1);
+        emit types->textActivated(types->itemText(1));
+        QCOMPARE(dialog->defaultSuffix(), QString("txt"));
+        QCOMPARE(ChosenFilterIndex(dialog.get()), 2);
+        types->setCurrentIndex(0);
+        emit types->activated(0);
+        emit types->textActivated(types->itemText(0));
+        QCOMPARE(dialog->defaultSuffix(), QString("rtf"));
+    }
+
+    // A file that cannot be opened for writing is refused with the message and stays as
+    // it was; a free name is written as the chosen type.
+    void saveReport()
+    {
+        Scratch scratch;
+        const ScanResults scan = SampleScan(false);
+        TfrmStatDir window(scan);
+        const std::string busy = scratch.Write("busy.rtf", "kept");
+        ::chmod(busy.c_str(), 0444);
+        QString message;
+        OnModal<QDialog>([](QDialog *dialog) { dialog->reject(); }, &message);
+        bool saved;
+        {
+            AsUnprivilegedUser unprivileged;
+            saved = window.SaveReportTo(busy, 1);
+        }
+        QVERIFY(!saved);
+        QVERIFY2(message.contains("busy.rtf"), qPrintable(message));
+        QVERIFY(message.contains("being used by another process"));
+        QFile kept(QString::fromStdString(busy));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("kept"));
+
+        const std::string text = scratch.Path("report.txt");
+        QVERIFY(window.SaveReportTo(text, 2));
+        QFile file(QString::fromStdString(text));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines[0], QByteArray("/home/user/Pictures/"));
+        QVERIFY(lines[1].endsWith("\tICO\tBMP\tGIF\tJPG\tJPeG\tPNG\tEMF\tWMF\tFile path"));
+        QVERIFY(lines[4].endsWith("\t  I\t  \t  \t  \t  Je\t  \t  \t  W\t../Holiday/Икона/"));
+        QCOMPARE(LastReportFileName(), QString::fromStdString(text));
+        QCOMPARE(LastReportFilterIndex(), 2);
+
+        const std::string rtf = scratch.Path("report.rtf");
+        QVERIFY(window.SaveReportTo(rtf, 1));
+        QFile rtfFile(QString::fromStdString(rtf));
+        QVERIFY(rtfFile.open(QIODevice::ReadOnly));
+        QVERIFY(rtfFile.readAll().startsWith("{\\rtf1"));
+    }
+
+    void printToPdf()
+    {
+        QTemporaryDir dir;
+        const ScanResults scan = SampleScan(false);
+        TfrmStatDir window(scan);
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("report.pdf"));
+        window.PrintReportTo(printer);
+        QCOMPARE(printer.docName(), QString("Quillet"));
+        QFile pdf(dir.filePath("report.pdf"));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        QVERIFY(bytes.size() > 1000);
+    }
+
+    // The command scans, keeps the results, and shows the statistics window in mode 1.
+    void scanCommand()
+    {
+        Scratch scratch;
+        scratch.Write("a.png", PngBytes(16, 16));
+        scratch.MakeFolder("sub");
+        scratch.Write("sub/b.gif", GifBytes(32, 32));
+        QWidget owner;
+        owner.resize(800, 600);
+        owner.show();
+        int shownMode = -1;
+        QStringList lines;
+        OnModal<TfrmStat>([&](TfrmStat *window) {
+            shownMode = window->mode();
+            lines = window->lineTexts();
+            window->reject();
+        });
+        mnStatisticsDirsClick(&owner, scratch.Path(), 0);
+        QCOMPARE(shownMode, int(smFolderScan));
+        QCOMPARE(LastScan().ScanFolders, 2u);
+        QCOMPARE(LastScan().ScanFound, 2u);
+        QVERIFY(!LastScan().Stopped);
+        QCOMPARE(lines.value(2), QString("Found for processing: 2"));
+        QCOMPARE(LastScan().FolderRows.size(), size_t(2));
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("en") << 0;
+        QTest::newRow("ru") << 1;
+    }
+    void pictures()
+    {
+        QFETCH(int, language);
+        LanguageSwitch::Instance().SetLanguage(language);
+        const QString suffix = language == 1 ? "-ru" : "-en";
+        Line = true;
+        ImageListTotals totals;
+        totals.GroupCounts = {40, 2, 3, 0, 12, 0, 20, 0, 1};
+        totals.SizeClassCounts = {20, 1, 10, 0, 7, 0, 0, 0, 0};
+        TfrmStat list(mainWindow, smLoadedList, "/home/user/Pictures/Holiday/", totals, ScanResults{});
+        SavePicture(&list, "statistics-list" + suffix);
+        const ScanResults scan = SampleScan(true);
+        TfrmStat folders(mainWindow, smFolderScan, scan.ScannedFolder, ImageListTotals{}, scan);
+        SavePicture(&folders, "statistics-folders" + suffix);
+        TfrmStatDir table(scan);
+        SavePicture(&table, "statistics-table" + suffix);
+    }
+};
+
+QTEST_MAIN(TestStatWindows)
+#include "tst_statwindows.moc"
