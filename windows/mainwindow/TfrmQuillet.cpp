@@ -24,6 +24,7 @@
 #include "core/text/MainWindowTexts.h"
 #include "platform/cursors/CursorSlots.h"
 #include "platform/icons/IconTable.h"
+#include "platform/shell/ShellOpen.h"
 #include "platform/volumes/MountWatcher.h"
 #include "ui/CaptionLook.h"
 #include "ui/Glyphs.h"
@@ -32,11 +33,18 @@
 #include "ui/ResizeGrip.h"
 #include "ui/SystemMenu.h"
 #include "ui/WindowKit.h"
+#include "ui/drives/FolderTreeMenu.h"
+#include "ui/drives/KavoDriveBox.h"
 #include "ui/messages/KavoMessages.h"
 #include "ui/progress/KavoFormProgress.h"
 #include "ui/tree/KavoTreeView.h"
+#include "windows/about/TfrmAbout.h"
+#include "windows/keyboard/TfrmK_B_D.h"
 #include "windows/main/ImageListView.h"
 #include "windows/options/TfrmOption.h"
+#include "windows/viewer/QuickViewToggle.h"
+#include "windows/viewer/TfrmKavoViewImg.h"
+#include "windows/viewer/ViewingCommand.h"
 
 namespace quillet {
 
@@ -66,26 +74,13 @@ constexpr int FadeMilliseconds = 500;
 
 // Commands whose windows are not part of the program yet: they stay disabled.
 const QStringList PendingCommands = {
-    QStringLiteral("mnCopyFile"),   QStringLiteral("mnProperties"),     QStringLiteral("mnViewing"),
-    QStringLiteral("mnViewingWith"), QStringLiteral("mnStatistics"),   QStringLiteral("mnStatisticsDirs"),
-    QStringLiteral("mnKeyboard"),   QStringLiteral("mnAbout"),
+    QStringLiteral("mnCopyFile"),   QStringLiteral("mnProperties"),     QStringLiteral("mnViewingWith"),
+    QStringLiteral("mnStatistics"), QStringLiteral("mnStatisticsDirs"),
 };
 
 QIcon ThemedOr(const char *themeName, QStyle::StandardPixmap fallback)
 {
     return QIcon::fromTheme(QString::fromLatin1(themeName), QApplication::style()->standardIcon(fallback));
-}
-
-DriveIconKind IconKindOf(const tWindowDriveParameter &drive)
-{
-    if (drive.Mark == HomeMark)
-        return DriveIconKind::Home;
-    switch (drive.DriveType) {
-    case dtRemovable: return DriveIconKind::Removable;
-    case dtRemote: return DriveIconKind::Remote;
-    case dtOptical: return DriveIconKind::Optical;
-    default: return DriveIconKind::Fixed;
-    }
 }
 
 QLabel *MakeLabel(QWidget *parent, const QFont &font, const QColor &colour)
@@ -106,8 +101,8 @@ TfrmQuillet::TfrmQuillet(const VolumeSources &sources, QWidget *parent)
     setObjectName(QStringLiteral("frmQuillet"));
     ExitQuestion = [](QWidget *window) { return ConfirmExit(window); };
 
-    // FormCreate.
-    AboutHook = [this] { OpenAbout(); };
+    // FormCreate. Every window's F1, caption double click and "&About..." come here.
+    AboutHook = [this] { ShowAbout(this); };
     connect(&HintWatcher::Instance(), &HintWatcher::statusHintChanged, this, &TfrmQuillet::ShowStatusHint);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { appInactive_ = state != Qt::ApplicationActive; });
@@ -117,6 +112,17 @@ TfrmQuillet::TfrmQuillet(const VolumeSources &sources, QWidget *parent)
     setMinimumSize(MinimumWidth, MinimumHeight);
     SetUpControls();
     PrepareMainSystemMenu(this);
+
+    // The viewer stays hidden until the quick-view toggle first shows a picture.
+    frmKavoViewImg = new TfrmKavoViewImg(this);
+    quickView_ = new QuickViewToggle(btnView_E, btnView_R, frmKavoViewImg, this, [this] {
+        UpdateSelectedFile();
+        return CurrentFile();
+    });
+    connect(Command(QStringLiteral("mnViewing")), &QAction::triggered, this, [this] {
+        UpdateSelectedFile();
+        ViewWithAssociatedProgram(CurrentFile());
+    });
 }
 
 TfrmQuillet::~TfrmQuillet()
@@ -172,7 +178,7 @@ void TfrmQuillet::SetUpControls()
     disconnect(header, &QHeaderView::sectionClicked, &ListView_->Model(), &ImageListModel::SortByKey);
     connect(header, &QHeaderView::sectionClicked, this, &TfrmQuillet::SortByKey);
     connect(ListView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TfrmQuillet::ListViewSelectionChanged);
+            [this](const QItemSelection &selected) { ListViewSelectionChanged(selected); });
 
     // Cursors: arrows on the window and its panels, hands on what can be clicked.
     for (QWidget *widget : {static_cast<QWidget *>(this), pnlToolbar, PageControlPanel, pnlLeft,
@@ -192,7 +198,8 @@ void TfrmQuillet::SetUpControls()
         widget->installEventFilter(this);
     }
 
-    FillDriveBox();
+    // Fills the box and selects the home drive; its tree is built at the first activation.
+    cmbDrive->WatchMounts(drives_);
     UpdateCommands();
     ApplyTexts();
 }
@@ -264,20 +271,17 @@ void TfrmQuillet::CreateMenus()
     }
     tools->addSeparator();
     auto *options = AddCommand(tools, "mnOptions", QKeySequence(Qt::CTRL | Qt::Key_Space));
-    connect(options, &QAction::triggered, this, [this] {
-        // The row shading may have changed.
-        if (ShowOptions(this))
-            ListView_->viewport()->update();
-    });
+    connect(options, &QAction::triggered, this, &TfrmQuillet::mnOptionsClick);
 
     QMenu *help = addMenu("mnHelp");
     auto *firstAid = AddCommand(help, "mnFirstAid");
     connect(firstAid, &QAction::triggered, this,
             [this] { ShowMessageOver(this, FirstAidText.text(), mkInformation, false); });
-    AddCommand(help, "mnKeyboard");
+    auto *keyboard = AddCommand(help, "mnKeyboard");
+    connect(keyboard, &QAction::triggered, this, [this] { ShowKeyboard(this); });
     help->addSeparator();
     auto *about = AddCommand(help, "mnAbout");
-    connect(about, &QAction::triggered, this, &TfrmQuillet::OpenAbout);
+    connect(about, &QAction::triggered, this, &CallAboutHook);
 
     // "Tools" and "Help" stand at the right end of the bar.
     RightJustifyMenuItem(MainMenu, tools->menuAction(), true);
@@ -328,16 +332,11 @@ void TfrmQuillet::CreateToolbar()
         row->addStretch();
         Notebook->addWidget(page);
 
-        QToolButton *view = *buttons[language][2];
-        view->setCheckable(true);  // stays down while the viewer is on
-        view->setProperty("tag", language);
-        view->setEnabled(false);   // the viewer is not part of the program yet
+        // The viewer buttons are the quick-view toggle's: it keeps the twins in step.
+        (*buttons[language][2])->setProperty("tag", language);
         connect(*buttons[language][0], &QToolButton::clicked, this, &QWidget::close);
         (*buttons[language][1])->setEnabled(false);
     }
-    // Pressing one viewer button puts its twin into the same state.
-    connect(btnView_E, &QToolButton::toggled, btnView_R, &QToolButton::setChecked);
-    connect(btnView_R, &QToolButton::toggled, btnView_E, &QToolButton::setChecked);
     Notebook->setCurrentIndex(LanguageIndex());
 }
 
@@ -350,22 +349,24 @@ void TfrmQuillet::CreateLeftPane()
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(3);
 
-    cmbDrive = new QComboBox(pnlLeft);
-    cmbDrive->setObjectName(QStringLiteral("cmbDrive"));
-    left->addWidget(cmbDrive);
-
     TreeView_ = new TKavoTreeView(pnlLeft);
     TreeView_->setObjectName(QStringLiteral("TreeView"));
     TreeView_->ShareLoadingFlag(&loading_);
-    TreeView_->BusyHook = [](bool busy) {
-        if (busy)
-            PushScreenCursor(csWait);
-        else
-            PopScreenCursor();
-    };
     connect(TreeView_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { TreeViewChange(current); });
+    CreateDriveBox(pnlLeft);
+    left->addWidget(cmbDrive);
     left->addWidget(TreeView_, 1);
+
+    // Reading a folder on expansion shows the waiting window; the menu's commands act on
+    // the current folder, not on the node that was clicked.
+    treeMenu_ = new FolderTreeMenu(TreeView_, this);
+    connect(treeMenu_, &FolderTreeMenu::OpenFolderRequested, this, [this] {
+        if (!currentFolder_.empty())
+            ShellOpen(currentFolder_);
+    });
+    // The folder's property sheet comes with the file operations.
+    treeMenu_->pmPropertiesDir->setEnabled(false);
 
     pnlFilter = new QWidget(pnlLeft);
     pnlFilter->setObjectName(QStringLiteral("pnlFilter"));
@@ -420,45 +421,29 @@ void TfrmQuillet::CreateStatusBar()
     nbStatusBar->setCurrentWidget(info);
 }
 
-void TfrmQuillet::FillDriveBox()
+void TfrmQuillet::CreateDriveBox(QWidget *pane)
 {
-    const auto refill = [this] {
-        const QSignalBlocker blocker(cmbDrive);
-        cmbDrive->clear();
-        for (const tWindowDriveParameter &drive : drives_->Table()) {
-            if (!IsListedDriveType(drive.DriveType) && drive.Mark != HomeMark && drive.Mark != RootMark)
-                continue;
-            const QIcon icon = IconTable::Instance().Icon(IconTable::Instance().DriveIconIndex(IconKindOf(drive)));
-            cmbDrive->addItem(icon, drive.Caption, drive.DriveNumber);
-        }
-    };
-    auto showItemOf = [this](int driveNumber) {
-        const int item = cmbDrive->findData(driveNumber);
-        const QSignalBlocker blocker(cmbDrive);
-        cmbDrive->setCurrentIndex(item);
-    };
-    refill();
-    showItemOf(driveSelection_.Start(drives_->Table()));
-
-    connect(cmbDrive, &QComboBox::activated, this, [this, showItemOf](int item) {
-        const int driveNumber = cmbDrive->itemData(item).toInt();
-        const DriveTable &table = drives_->Table();
-        if (!driveSelection_.Choose(table, driveNumber))
-            return;
+    cmbDrive = new KavoDriveBox(pane);
+    cmbDrive->setObjectName(QStringLiteral("cmbDrive"));
+    cmbDrive->UseMainWindowLook();
+    cmbDrive->SetProgressOpener(this);
+    connect(cmbDrive, &KavoDriveBox::BuildDriveTree, this, [this](const tWindowDriveParameter &drive) {
+        // Before the first activation the tree is not built yet; that activation builds
+        // the drive the box then shows.
         if (windowActivated_)
-            ShowDriveTree(table[std::size_t(driveNumber)].RootPath, IconKindOf(table[std::size_t(driveNumber)]));
-        showItemOf(driveSelection_.ShownDriveIndex());
+            ShowDriveTree(drive.RootPath, IconTable::Instance().Icon(DriveIconIndexOf(drive)));
     });
-    connect(drives_, &MountWatcher::drivesChanged, this, [this, refill, showItemOf] {
-        refill();
-        const bool rebuild = driveSelection_.Refill(drives_->Table());
-        const int shown = driveSelection_.ShownDriveIndex();
-        showItemOf(shown);
-        if (rebuild && shown >= 0 && windowActivated_) {
-            const tWindowDriveParameter &drive = drives_->Table()[std::size_t(shown)];
-            ShowDriveTree(drive.RootPath, IconKindOf(drive));
-        }
-    });
+    connect(cmbDrive, &KavoDriveBox::DriveChosen, this, &TfrmQuillet::DriveChosen);
+}
+
+void TfrmQuillet::DriveChosen()
+{
+    if (!windowActivated_)
+        return;
+    LoadImageList();
+    activateWindow();
+    setFocus();
+    UpdateStatisticsDirs();
 }
 
 QAction *TfrmQuillet::Command(const QString &name) const
@@ -529,22 +514,23 @@ void TfrmQuillet::changeEvent(QEvent *event)
 void TfrmQuillet::FormActivate()
 {
     windowActivated_ = true;
-    const int home = driveSelection_.ShownDriveIndex();
-    if (home >= 0) {
-        const tWindowDriveParameter &drive = drives_->Table()[std::size_t(home)];
-        ShowDriveTree(drive.RootPath, IconKindOf(drive));
-    }
+    if (const tWindowDriveParameter *drive = cmbDrive->ShownDrive())
+        ShowDriveTree(drive->RootPath, IconTable::Instance().Icon(DriveIconIndexOf(*drive)));
     emit firstActivated();
     QCoreApplication::processEvents();
 }
 
-void TfrmQuillet::ShowDriveTree(const std::string &rootPath, DriveIconKind kind)
+void TfrmQuillet::ShowDriveTree(const std::string &rootPath, const QIcon &rootIcon)
 {
     // A new tree starts unsorted.
     ListView_->Model().ResetSort();
-    const QIcon rootIcon = IconTable::Instance().Icon(IconTable::Instance().DriveIconIndex(kind));
     TreeView_->BuildDriveTree(rootPath, rootIcon);
     TKavoTreeView::SetNodeBold(TreeView_->CurrentNode(), true);
+}
+
+void TfrmQuillet::ShowDriveTree(const std::string &rootPath)
+{
+    ShowDriveTree(rootPath, IconTable::Instance().Icon(IconTable::Instance().DriveIconIndex(DriveIconKind::Home)));
 }
 
 void TfrmQuillet::TreeViewChange(QTreeWidgetItem *node)
@@ -559,7 +545,8 @@ void TfrmQuillet::TreeViewChange(QTreeWidgetItem *node)
     TKavoTreeView::SetNodeBold(node, true);
     currentFolder_ = TKavoTreeView::NodePath(node, true);
     LoadImageList();
-    // The viewer and the statistics by folders join here once they are part of the program.
+    quickView_->ListReset();
+    UpdateStatisticsDirs();
     if (ListView_->Model().Sort().IsSorted())
         RunSort([this] { ListView_->Model().ApplySort(); });
 }
@@ -568,6 +555,17 @@ void TfrmQuillet::cmbFilterChange()
 {
     // The rows stand in the listing order; the sort state and its arrow stay.
     LoadImageList();
+    quickView_->ListReset();
+}
+
+void TfrmQuillet::UpdateStatisticsDirs()
+{
+    // Only a folder with subfolders has anything to scan below it; a drive root counts
+    // as having none.
+    QAction *action = Command(QStringLiteral("mnStatisticsDirs"));
+    const QTreeWidgetItem *node = TreeView_->CurrentNode();
+    const bool hasSubfolders = node && TKavoTreeView::NodeData(node).HasSubfolders;
+    action->setEnabled(hasSubfolders && !PendingCommands.contains(action->objectName()));
 }
 
 void TfrmQuillet::LoadImageList()
@@ -627,12 +625,24 @@ void TfrmQuillet::UpdateSelectedFile()
     currentFile_ = ListView_->CurrentFile();
 }
 
-void TfrmQuillet::ListViewSelectionChanged()
+void TfrmQuillet::ListViewSelectionChanged(const QItemSelection &selected)
 {
     // Deselections count too: leaving one row of two selected enables the one-file commands.
     if (!windowActivated_ || loading_)
         return;
     UpdateCommands();
+    // The viewer follows the row that became selected, also when others stay selected:
+    // the row the user moved to, else the last of a range.
+    int row = -1;
+    const QModelIndex current = ListView_->currentIndex();
+    if (current.isValid() && selected.contains(current)) {
+        row = current.row();
+    } else {
+        for (const QItemSelectionRange &range : selected)
+            row = std::max(row, range.bottom());
+    }
+    if (row >= 0)
+        quickView_->RowSelected(ListView_->Model().FilePath(row));
 }
 
 void TfrmQuillet::mnSelectAllClick()
@@ -694,9 +704,13 @@ void TfrmQuillet::ShowStatusHint(const QString &text)
     }
 }
 
-void TfrmQuillet::OpenAbout()
+void TfrmQuillet::mnOptionsClick()
 {
-    // The about window is not part of the program yet.
+    // Only the row shading shows at once; the other options take effect at the next start.
+    const bool line = Line;
+    ShowOptions(this);
+    if (Line != line)
+        ListView_->viewport()->update();
 }
 
 void TfrmQuillet::escapePressed()
@@ -707,6 +721,7 @@ void TfrmQuillet::escapePressed()
 
 void TfrmQuillet::closeEvent(QCloseEvent *event)
 {
+    quickView_->HideViewer();
     if (fadeFinished_) {
         KavoWindow::closeEvent(event);
         return;

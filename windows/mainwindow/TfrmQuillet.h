@@ -13,12 +13,13 @@
 #include "core/ImageGroups.h"
 #include "core/sorting/ListCommands.h"
 #include "core/volumes/DriveTable.h"
-#include "platform/icons/IconTable.h"
 #include "platform/volumes/Volumes.h"
 #include "ui/KavoWindow.h"
 
 class QAction;
 class QComboBox;
+class QIcon;
+class QItemSelection;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -30,8 +31,12 @@ class QVariantAnimation;
 
 namespace quillet {
 
+class FolderTreeMenu;
 class ImageListView;
+class KavoDriveBox;
 class MountWatcher;
+class QuickViewToggle;
+class TfrmKavoViewImg;
 class TKavoTreeView;
 
 class TfrmQuillet : public KavoWindow {
@@ -66,7 +71,8 @@ public:
     const ListCommandStates &CommandStates() const { return commandStates_; }
 
     // Shows the folder tree of the volume at rootPath; selecting its root loads the list.
-    void ShowDriveTree(const std::string &rootPath, DriveIconKind kind = DriveIconKind::Home);
+    void ShowDriveTree(const std::string &rootPath, const QIcon &rootIcon);
+    void ShowDriveTree(const std::string &rootPath);  // with the home drive's icon
     // The language menu: switches, saves the choice, and every window re-applies its texts.
     void LanguageClick(int language);
 
@@ -77,7 +83,11 @@ public:
     ImageListView *ListView() const { return ListView_; }
     TKavoTreeView *TreeView() const { return TreeView_; }
     QComboBox *FilterBox() const { return cmbFilter; }
-    QComboBox *DriveBox() const { return cmbDrive; }
+    KavoDriveBox *DriveBox() const { return cmbDrive; }
+    MountWatcher *Mounts() const { return drives_; }
+    FolderTreeMenu *TreeMenu() const { return treeMenu_; }
+    TfrmKavoViewImg *Viewer() const { return frmKavoViewImg; }
+    QuickViewToggle *QuickView() const { return quickView_; }
     QLabel *TotalLabel() const { return lblTotal; }
     QLabel *HintLabel() const { return lblHint; }
     QStackedWidget *StatusBarPages() const { return nbStatusBar; }
@@ -103,12 +113,14 @@ private:
     void CreateToolbar();
     void CreateLeftPane();
     void CreateStatusBar();
-    void FillDriveBox();
+    void CreateDriveBox(QWidget *pane);
+    void DriveChosen();
     void FormActivate();
 
     void TreeViewChange(QTreeWidgetItem *node);
     void cmbFilterChange();
-    void ListViewSelectionChanged();
+    void ListViewSelectionChanged(const QItemSelection &selected);
+    void UpdateStatisticsDirs();
     void mnSelectAllClick();
     void SortByKey(int key);
     void mnUnsortedClick();
@@ -116,7 +128,7 @@ private:
     void RunSort(const std::function<void()> &sort);
     void UpdateSortCommands();
     void ShowStatusHint(const QString &text);
-    void OpenAbout();
+    void mnOptionsClick();
 
     // Widgets, named as the window's parts are named everywhere in the program.
     QMenuBar *MainMenu = nullptr;
@@ -127,8 +139,9 @@ private:
     QWidget *PageControlPanel = nullptr;
     QSplitter *Splitter = nullptr;
     QWidget *pnlLeft = nullptr;
-    QComboBox *cmbDrive = nullptr;
+    KavoDriveBox *cmbDrive = nullptr;
     TKavoTreeView *TreeView_ = nullptr;
+    FolderTreeMenu *treeMenu_ = nullptr;
     QWidget *pnlFilter = nullptr;
     QComboBox *cmbFilter = nullptr;
     ImageListView *ListView_ = nullptr;
@@ -138,8 +151,11 @@ private:
     QLabel *lblTotalTitle = nullptr;
     QLabel *lblTotal = nullptr;
 
+    // The viewer lives as long as this window; the toolbar toggle shows and hides it.
+    TfrmKavoViewImg *frmKavoViewImg = nullptr;
+    QuickViewToggle *quickView_ = nullptr;
+
     MountWatcher *drives_ = nullptr;
-    DriveListSelection driveSelection_;
     QVariantAnimation *fade_ = nullptr;
     bool fadeFinished_ = false;
 
