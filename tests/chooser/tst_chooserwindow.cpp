@@ -47,7 +47,7 @@ private slots:
         Settle();
         QTreeWidgetItem *root = dialog.TreeView->topLevelItem(0);
         QCOMPARE(TKavoTreeView::NodePath(root, true), machine.Home());
-        QTreeWidgetItem *pictures = root->child(root->indexOfChild(dialog.TreeView->findItems("Pictures", Qt::MatchExactly | Qt::MatchRecursive).value(0)));
+        QTreeWidgetItem *pictures = dialog.TreeView->findItems("Pictures", Qt::MatchExactly | Qt::MatchRecursive).value(0);
         QVERIFY(pictures && pictures->isExpanded());
         QCOMPARE(ChildTexts(pictures), (QStringList{"Holidays", "Scans"}));
         QTreeWidgetItem *holidays = dialog.TreeView->CurrentNode();

@@ -247,13 +247,8 @@ void TfrmBrowseDir::FirstActivation()
     if (activated_)
         return;
     activated_ = true;
-    if (QTreeWidgetItem *node = TreeView->CurrentNode()) {
-        TreeView->setCurrentItem(node);
-        // Shows its path even when the selection did not move.
-        busy_ = false;
-        TreeView->SetCurrentNode(nullptr);
-        MakeCurrent(node);
-    }
+    // The current node's path goes into the edit field.
+    MakeCurrent(TreeView->CurrentNode());
     TreeView->setFocus();
 }
 

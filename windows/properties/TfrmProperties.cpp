@@ -181,7 +181,8 @@ void TfrmProperties::FillRows()
 {
     while (rows_->rowCount() > 0)
         rows_->removeRow(0);
-    const QList<QPair<QString, QString>> rows = ItemProperties(path_, LanguageIndex());
+    filledLanguage_ = LanguageIndex();
+    const QList<QPair<QString, QString>> rows = ItemProperties(path_, filledLanguage_);
     if (!rows.isEmpty())
         lblTitle->setText(rows.front().second);
     for (const auto &[caption, value] : rows) {
@@ -194,6 +195,9 @@ void TfrmProperties::FillRows()
         valueLabel->setPalette(valuePalette);
         valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
         rows_->addRow(captionLabel, valueLabel);
+        // Rows added to a window already showing appear at once, not a turn later.
+        captionLabel->setVisible(true);
+        valueLabel->setVisible(true);
     }
 }
 
@@ -202,7 +206,8 @@ void TfrmProperties::ApplyTexts()
     setCaptionText(Texts().caption.text());
     const ButtonTexts &close = KavoLanguageEx().closeButton;
     SetUpStandardButton(btnClose, ButtonRole::Close, bgAbort, close.caption.text(), close.hint.text());
-    FillRows();
+    if (filledLanguage_ != LanguageIndex())
+        FillRows();
 }
 
 bool ShowProperties(QWidget *owner, const std::string &path)

@@ -37,6 +37,7 @@ private:
 
     std::string path_;
     QFormLayout *rows_ = nullptr;
+    int filledLanguage_ = -1;
 };
 
 // The properties of a file, or of a folder when path ends in "/": the file manager's
