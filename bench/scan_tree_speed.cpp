@@ -1,0 +1,98 @@
+// The statistics-by-folders scan over a tree of folders against a floor walk of the
+// same tree (nftw, opening each file and reading 64 bytes), timed in the same run with a
+// warm cache. Prints both times and their ratio.
+//   scan-tree-speed TEMPLATE_FOLDER [FOLDERS]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/ImageListing.h"
+#include "core/stats/FolderScan.h"
+
+namespace {
+
+constexpr int Runs = 5;
+unsigned long floorFiles = 0;
+unsigned long floorSum = 0;
+
+int FloorVisit(const char *path, const struct stat *, int type, struct FTW *)
+{
+    if (type != FTW_F)
+        return 0;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    unsigned char buffer[64];
+    if (::read(fd, buffer, sizeof buffer) > 0)
+        floorSum += buffer[0];
+    ::close(fd);
+    ++floorFiles;
+    return 0;
+}
+
+template <typename Work>
+qint64 Best(Work work)
+{
+    qint64 best = -1;
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        const qint64 ns = clock.nsecsElapsed();
+        if (best < 0 || ns < best)
+            best = ns;
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: scan-tree-speed TEMPLATE_FOLDER [FOLDERS]\n");
+        return 2;
+    }
+    const QDir source(QString::fromLocal8Bit(argv[1]));
+    const int folders = argc > 2 ? std::atoi(argv[2]) : 200;
+    const QStringList files = source.entryList(QDir::Files);
+
+    // Folders of folders, ten per level, so the scan also walks some depth.
+    QTemporaryDir scratch;
+    for (int i = 0; i < folders; ++i) {
+        const QString folder = scratch.path() + QStringLiteral("/group%1/folder%2").arg(i / 10).arg(i);
+        QDir().mkpath(folder);
+        for (const QString &file : files)
+            QFile::copy(source.filePath(file), folder + QLatin1Char('/') + file);
+    }
+    const std::string root = QFile::encodeName(scratch.path()).toStdString() + "/";
+
+    const qint64 floor = Best([&] {
+        floorFiles = 0;
+        ::nftw(root.c_str(), FloorVisit, 32, FTW_PHYS);
+    });
+    quillet::ScanResults results;
+    const std::string masks = quillet::FilterMasks(0);
+    const qint64 scan = Best([&] { quillet::ScanFolder(root, masks, results); });
+
+    std::printf("tree: %d folders, %lu files (%llu images found, %llu folders scanned)\n", folders, floorFiles,
+                static_cast<unsigned long long>(results.ScanFound),
+                static_cast<unsigned long long>(results.ScanFolders));
+    std::printf("floor walk (nftw, open, read 64 bytes): %8.1f ms\n", floor / 1e6);
+    std::printf("ScanFolder:                             %8.1f ms\n", scan / 1e6);
+    std::printf("ratio ScanFolder / floor: %.2f\n", double(scan) / double(floor));
+    return floorSum == 0 ? 1 : 0;
+}
