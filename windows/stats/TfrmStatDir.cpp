@@ -28,7 +28,7 @@
 #include "core/text/KavoLanguageEx.h"
 #include "core/text/Language.h"
 #include "platform/cursors/CursorSlots.h"
-#include "platform/shell/ShellOpen.h"
+#include "platform/shell/ShellVerbs.h"
 #include "ui/Glyphs.h"
 #include "ui/Hints.h"
 #include "ui/KavoBitBtn.h"
@@ -39,6 +39,7 @@
 #include "windows/stats/ReportDialogs.h"
 #include "windows/stats/ReportPrinting.h"
 #include "windows/stats/StatFonts.h"
+#include "windows/properties/TfrmProperties.h"
 #include "windows/stats/TfrmStat.h"
 
 namespace quillet {
@@ -170,7 +171,7 @@ TfrmStatDir::TfrmStatDir(const ScanResults &scan, QWidget *parent)
     pmOpenFolder = pmListView->addAction(ThemedOr("folder-open", QStyle::SP_DirOpenIcon), QString());
     pmProperties = pmListView->addAction(ThemedOr("document-properties", QStyle::SP_FileDialogInfoView), QString());
     connect(pmOpenFolder, &QAction::triggered, this, [this] { OpenRowFolder(selectedTarget_); });
-    connect(pmProperties, &QAction::triggered, this, [this] { ShowRowFolderProperties(selectedTarget_); });
+    connect(pmProperties, &QAction::triggered, this, [this] { ShowRowFolderProperties(this, selectedTarget_); });
 
     pmReport = new QMenu(this);
     pmSave = pmReport->addAction(ThemedOr("document-save", QStyle::SP_DialogSaveButton), QString());
@@ -296,7 +297,7 @@ ReportDocument TfrmStatDir::BuildReportWithProgress() const
     QCoreApplication::processEvents();
     if (scan_.FolderRows.size() <= ProgressThreshold)
         return BuildReport();
-    ProgressScope progress(parentWidget() ? parentWidget() : const_cast<TfrmStatDir *>(this), pmSaving,
+    ProgressScope progress(const_cast<TfrmStatDir *>(this), pmSaving,
                            scan_.FolderRows.size(), StatDirTexts().saving.text(), true);
     return BuildReport();
 }
@@ -359,9 +360,8 @@ void SetLastReport(const QString &fileName, int filterIndex)
     lastReportFilterIndex = filterIndex == 2 ? 2 : 1;
 }
 
-// Both go through the desktop's default handler of folders until the file manager's own
-// requests are in the shell module.
-void OpenRowFolder(const std::string &folder) { ShellOpen(folder); }
-void ShowRowFolderProperties(const std::string &folder) { ShellOpen(folder); }
+void OpenRowFolder(const std::string &folder) { OpenFolder(folder); }
+
+void ShowRowFolderProperties(QWidget *owner, const std::string &folder) { ShowProperties(owner, folder); }
 
 }  // namespace quillet

@@ -86,8 +86,8 @@ QString LastReportFileName();
 int LastReportFilterIndex();
 void SetLastReport(const QString &fileName, int filterIndex);
 
-// The row popup's operations on a folder (the file manager's window and its properties).
+// The row popup's operations on a folder: the file manager's window, and its properties.
 void OpenRowFolder(const std::string &folder);
-void ShowRowFolderProperties(const std::string &folder);
+void ShowRowFolderProperties(QWidget *owner, const std::string &folder);
 
 }  // namespace quillet
