@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QFont>
+#include <QMouseEvent>
 #include <QStyle>
 
 #include "windows/main/SortArrows.h"
@@ -52,6 +53,12 @@ ImageListView::ImageListView(QWidget *parent) : QTreeView(parent)
     const int extWidth = iconWidth + fontMetrics().horizontalAdvance(QStringLiteral("JPEG")) + 6 * textMargin;
     header->resizeSection(ImageListModel::ExtColumn, std::max(ColumnWidths[0], extWidth));
     connect(header, &QHeaderView::sectionClicked, &model_, &ImageListModel::SortByKey);
+}
+
+void ImageListView::mousePressEvent(QMouseEvent *event)
+{
+    QTreeView::mousePressEvent(event);
+    emit MouseDown(event->button(), event->position().toPoint());
 }
 
 std::size_t ImageListView::SelectedCount() const

@@ -28,6 +28,14 @@ public:
     // Which commands the list allows now (UpdateCommands applies them).
     ListCommandStates CommandStates() const;
 
+signals:
+    // A mouse button went down over the rows, after the view has updated the selection
+    // for it; position is in the viewport's coordinates.
+    void MouseDown(Qt::MouseButton button, const QPoint &position);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
 private:
     ImageListModel model_;
 };

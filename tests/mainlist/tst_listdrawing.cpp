@@ -1,0 +1,427 @@
+#include <QtTest>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QDir>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+
+#include "core/settings/Settings.h"
+#include "core/text/Language.h"
+#include "ui/menus/ImageMenu.h"
+#include "windows/main/FilterComboBox.h"
+#include "windows/main/ImageListDrawing.h"
+#include "windows/main/ImageListView.h"
+#include "windows/main/ListPopupMenu.h"
+
+using namespace quillet;
+
+namespace {
+
+QString PictureFolder()
+{
+    const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString Suffix() { return LanguageIndex() == English ? QStringLiteral("en") : QStringLiteral("ru"); }
+
+ImageRow Row(const char *name, ImageKind kind, ImageGroup group, std::uint32_t width, std::uint32_t height)
+{
+    ImageRow row;
+    row.Path = std::string("/nowhere/") + name;
+    row.Kind = kind;
+    row.Group = group;
+    row.Size.Width = width;
+    row.Size.Height = height;
+    return row;
+}
+
+// Six rows; the second has no width, the fifth no size at all.
+void FillList(ImageListView &list)
+{
+    std::vector<ImageRow> rows = {
+        Row("photo.jpg", ikJpg, igJpg, 1920, 1080), Row("broken.png", ikPng, igPng, 0, 32),
+        Row("icon.ico", ikIco, igIco, 32, 32),      Row("Фото.gif", ikGif, igGif, 640, 480),
+        Row("empty.bmp", ikBmp, igBmp, 0, 0),       Row("wide.png", ikPng, igPng, 12000, 90)};
+    const std::size_t count = rows.size();
+    list.Model().SetRows(std::move(rows), ImageListTotals{}, count);
+}
+
+// The delegate's choice for one cell.
+class ProbeDelegate : public ImageListDelegate {
+public:
+    QStyleOptionViewItem Cell(const QModelIndex &index) const
+    {
+        QStyleOptionViewItem option;
+        initStyleOption(&option, index);
+        return option;
+    }
+};
+
+// The colour a row shows at the right end of its name cell, where no text reaches.
+QColor RowGround(ImageListView &list, const QImage &image, int row)
+{
+    const QRect cell = list.visualRect(list.Model().index(row, ImageListModel::NameColumn));
+    const QPoint inViewport(list.viewport()->width() - 3, cell.center().y());
+    return image.pixelColor(list.viewport()->mapTo(&list, inViewport));
+}
+
+void SelectRows(ImageListView &list, std::initializer_list<int> rows)
+{
+    list.selectionModel()->clearSelection();
+    for (int row : rows)
+        list.selectionModel()->select(list.Model().index(row, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+FilterComboBox *MakeFilterBox(QWidget *parent)
+{
+    auto *box = new FilterComboBox(parent);
+    box->addItem(QStringLiteral("All Supported Files"), 0);
+    const char *names[] = {"Icon File", "Bitmap Picture", "Graphics Interchange Format", "Joint Photographic Group",
+                           "Joint Photographic Experts Group", "Portable Network Graphics",
+                           "Enhanced Windows Metafile", "Windows Metafile"};
+    for (int value = 1; value <= 8; ++value)
+        box->addItem(QString::fromLatin1(names[value - 1]), value);
+    return box;
+}
+
+QString Joined(const QList<FilterPiece> &pieces, bool highlightedOnly = false)
+{
+    QString text;
+    for (const FilterPiece &piece : pieces)
+        if (!highlightedOnly || piece.Highlighted)
+            text += piece.Text;
+    return text;
+}
+
+// Whether the image has a pixel of exactly this colour.
+bool HasColour(const QImage &image, QRgb colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+class TestListDrawing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        LanguageSwitch::Instance().SetLanguage(English);
+        Line = true;
+    }
+
+    void cellFonts_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QString>("family");
+        const QColor maroon(0x80, 0, 0);
+        QTest::newRow("ext") << 0 << 0 << true << maroon << "Tahoma";
+        QTest::newRow("known width") << 0 << 1 << false << QColor(Qt::black) << "Tahoma";
+        QTest::newRow("known height") << 0 << 2 << false << QColor(Qt::black) << "Tahoma";
+        QTest::newRow("name") << 0 << 3 << false << QColor(Qt::blue) << "MS Sans Serif";
+        // Width 0, height 32: both numbers red and bold.
+        QTest::newRow("0 x 32, width") << 1 << 1 << true << QColor(Qt::red) << "Tahoma";
+        QTest::newRow("0 x 32, height") << 1 << 2 << true << QColor(Qt::red) << "Tahoma";
+        QTest::newRow("0 x 32, name") << 1 << 3 << false << QColor(Qt::blue) << "MS Sans Serif";
+        QTest::newRow("0 x 32, ext") << 1 << 0 << true << maroon << "Tahoma";
+        QTest::newRow("0 x 0, height") << 4 << 2 << true << QColor(Qt::red) << "Tahoma";
+    }
+    void cellFonts()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(bool, bold);
+        QFETCH(QColor, colour);
+        QFETCH(QString, family);
+        ImageListView list;
+        FillList(list);
+        ProbeDelegate delegate;
+        const QStyleOptionViewItem cell = delegate.Cell(list.Model().index(row, column));
+        QCOMPARE(cell.font.bold(), bold);
+        QCOMPARE(cell.font.pixelSize(), 13);
+        QCOMPARE(cell.font.family(), family);
+        QCOMPARE(cell.palette.color(QPalette::Text), colour);
+        QCOMPARE(cell.fontMetrics.height(), QFontMetrics(cell.font).height());
+    }
+
+    // Odd rows shaded while "Line" is on; a repaint after the option changes shows it.
+    void rowShading()
+    {
+        ImageListView list;
+        ApplyListDrawing(&list);
+        FillList(list);
+        list.setGeometry(300, 300, 360, 200);  // away from the pointer, which would light a row
+        QCursor::setPos(0, 0);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QColor shade = RowShadeColour();
+        list.selectionModel()->clearCurrentIndex();  // the style marks the current row
+        const QColor ground = list.palette().color(QPalette::Base);
+        QVERIFY(shade != ground);
+
+        Line = true;
+        list.viewport()->update();
+        QImage image = list.grab().toImage();
+        QVERIFY(image.save(PictureFolder() + QStringLiteral("/mainlist-drawing-shaded.png")));
+        for (int row = 0; row < 6; ++row)
+            QCOMPARE(RowGround(list, image, row), row % 2 ? shade : ground);
+
+        Line = false;
+        list.viewport()->update();
+        image = list.grab().toImage();
+        for (int row = 0; row < 6; ++row)
+            QCOMPARE(RowGround(list, image, row), ground);
+        QVERIFY(image.save(PictureFolder() + QStringLiteral("/mainlist-drawing-plain.png")));
+
+        // A selected row keeps the selection colours, shaded or not.
+        Line = true;
+        SelectRows(list, {1, 2});
+        list.viewport()->update();
+        image = list.grab().toImage();
+        QCOMPARE(RowGround(list, image, 1), list.palette().color(QPalette::Highlight));
+        QVERIFY(image.save(PictureFolder() + QStringLiteral("/mainlist-drawing-selected.png")));
+    }
+
+    // The 0 x 32 row's numbers are drawn red; the known sizes of the row above are not.
+    void redSizesDrawn()
+    {
+        ImageListView list;
+        ApplyListDrawing(&list);
+        FillList(list);
+        list.resize(360, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QImage image = list.grab().toImage();
+        auto cellImage = [&](int row, int column) {
+            QRect cell = list.visualRect(list.Model().index(row, column));
+            cell.moveTopLeft(list.viewport()->mapTo(&list, cell.topLeft()));
+            return image.copy(cell);
+        };
+        QVERIFY(HasColour(cellImage(1, ImageListModel::WidthColumn), qRgb(255, 0, 0)));
+        QVERIFY(HasColour(cellImage(1, ImageListModel::HeightColumn), qRgb(255, 0, 0)));
+        QVERIFY(!HasColour(cellImage(0, ImageListModel::HeightColumn), qRgb(255, 0, 0)));
+    }
+
+    void filterPieces_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("reads");
+        QTest::addColumn<QString>("highlighted");
+        // "ICO" and then the rest of "Icon": the letters read " ICOn File".
+        QTest::newRow("ICO") << 1 << " ICOn File" << " ICO";
+        QTest::newRow("BMP") << 2 << " BitMap Picture" << " BMP";
+        QTest::newRow("GIF") << 3 << " Graphics Interchange Format" << " GIF";
+        QTest::newRow("JPG") << 4 << " Joint Photographic Group" << " JPG";
+        QTest::newRow("JPEG") << 5 << " Joint Photographic Experts Group" << " JPEG";
+        QTest::newRow("PNG") << 6 << " Portable Network Graphics" << " PNG";
+        QTest::newRow("EMF") << 7 << " Enhanced Windows MetaFile" << " EMF";
+        QTest::newRow("WMF") << 8 << " Windows MetaFile" << " WMF";
+        QTest::newRow("none") << 9 << "" << "";
+    }
+    void filterPieces()
+    {
+        QFETCH(int, value);
+        QFETCH(QString, reads);
+        QFETCH(QString, highlighted);
+        QCOMPARE(Joined(FilterItemPieces(value)), reads);
+        QCOMPARE(Joined(FilterItemPieces(value), true), highlighted);
+    }
+
+    // Item 0 in the interface language, repainted when it changes.
+    void filterAllFilesFollowsLanguage()
+    {
+        QCOMPARE(Joined(FilterItemPieces(0)), QStringLiteral(" All Supported Files"));
+        QWidget window;
+        FilterComboBox *box = MakeFilterBox(&window);
+        box->setGeometry(0, 0, 220, 24);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage english = box->grab().toImage();
+        LanguageSwitch::Instance().SetLanguage(Russian);
+        QCOMPARE(Joined(FilterItemPieces(0)), QStringLiteral(" Все поддерживаемые файлы"));
+        QVERIFY(FilterItemPieces(0).first().Text.size() <= 26);  // the blank and at most 25 characters
+        QVERIFY(box->grab().toImage() != english);
+    }
+
+    // The PNG item: P, N and G in fuchsia bold, the rest black.
+    void filterItemDrawn()
+    {
+        QImage image(260, 18, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(13);
+        {
+            QPainter painter(&image);
+            DrawFilterItem(&painter, image.rect(), 6, font);
+        }
+        // Fuchsia exactly where the highlighted pieces are written.
+        const QFontMetrics regular(font);
+        QFont boldFont = font;
+        boldFont.setBold(true);
+        const QFontMetrics bold(boldFont);
+        const int pEnd = 2 + bold.horizontalAdvance(QStringLiteral(" P"));
+        const int nStart = pEnd + regular.horizontalAdvance(QStringLiteral("ortable "));
+        QVERIFY(HasColour(image.copy(2, 0, pEnd - 2, 18), qRgb(255, 0, 255)));
+        QVERIFY(!HasColour(image.copy(pEnd + 1, 0, nStart - pEnd - 2, 18), qRgb(255, 0, 255)));
+        QVERIFY(HasColour(image.copy(pEnd + 1, 0, nStart - pEnd - 2, 18), qRgb(0, 0, 0)));
+        QVERIFY(HasColour(image.copy(nStart, 0, bold.horizontalAdvance(QStringLiteral("N")), 18), qRgb(255, 0, 255)));
+    }
+
+    void popupItems_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("one") << 1
+                             << QStringList{"pmViewing", "pmViewingWith", "pmSelectAll", "pmCopyFile", "pmPropertiesFile"};
+        QTest::newRow("two") << 2 << QStringList{"pmSelectAll", "pmCopyFile"};
+        QTest::newRow("three") << 3 << QStringList{"pmSelectAll", "pmCopyFile"};
+    }
+    // A right press opens the menu with the items the selection allows, at the press.
+    void popupItems()
+    {
+        QFETCH(int, selected);
+        QFETCH(QStringList, shown);
+        ImageListView list;
+        FillList(list);
+        QAction selectAll(QStringLiteral("select all"));
+        QSignalSpy selectAllRuns(&selectAll, &QAction::triggered);
+        ListPopupMenu menu(&list, [&](const QString &name) { return name == "mnSelectAll" ? &selectAll : nullptr; });
+        list.resize(360, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QList<int> rows;
+        for (int row = 0; row < selected; ++row)
+            rows.append(row * 2);
+        list.selectionModel()->clearSelection();
+        for (int row : rows)
+            list.selectionModel()->select(list.Model().index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        const QPoint press = list.visualRect(list.Model().index(rows.last(), 3)).center();
+        QTest::mousePress(list.viewport(), Qt::RightButton, {}, press);
+        QTRY_VERIFY(menu.pmListView->isVisible());
+        QCOMPARE(list.SelectedCount(), std::size_t(selected));
+        QCOMPARE(menu.ListPopupPoint(), list.viewport()->mapToGlobal(press));
+        QStringList visible;
+        for (QAction *item : menu.pmListView->actions())
+            if (item->isVisible() && !item->isSeparator())
+                visible.append(item->objectName());
+        QCOMPARE(visible, shown);
+        // The items run the main window's commands; a command it lacks leaves its item disabled.
+        QVERIFY(menu.pmSelectAll->isEnabled());
+        QVERIFY(!menu.pmCopyFile->isEnabled());
+        menu.pmSelectAll->trigger();
+        QCOMPARE(selectAllRuns.count(), 1);
+        menu.pmListView->hide();
+    }
+
+    // A right press with nothing selected (on empty space) opens nothing; neither does a left press.
+    void popupNeedsASelection()
+    {
+        ImageListView list;
+        FillList(list);
+        ListPopupMenu menu(&list, [](const QString &) { return nullptr; });
+        list.resize(360, 300);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(!menu.ListViewMouseDown(Qt::RightButton, QPoint(10, 10)));
+        QTest::mousePress(list.viewport(), Qt::RightButton, {}, QPoint(100, 280));
+        QTest::qWait(20);
+        QVERIFY(!menu.pmListView->isVisible());
+        SelectRows(list, {0});
+        QVERIFY(!menu.ListViewMouseDown(Qt::LeftButton, QPoint(10, 10)));
+        QVERIFY(!menu.pmListView->isVisible());
+    }
+
+    void popupLooks()
+    {
+        ImageListView list;
+        FillList(list);
+        ListPopupMenu menu(&list, [](const QString &) { return nullptr; });
+        menu.pmListView->popup(QPoint(0, 0));
+        QTRY_VERIFY(menu.pmListView->isVisible());
+        QCOMPARE(menu.pmListView->actionGeometry(menu.pmViewing).height(), 22);
+        QCOMPARE(menu.pmListView->actionGeometry(menu.pmListView->actions()[2]).height(), 3);
+        QCOMPARE(menu.pmViewing->icon().cacheKey(), MenuImage(miViewing).cacheKey());
+        QCOMPARE(menu.pmSelectAll->icon().cacheKey(), MenuImage(miSelectAll).cacheKey());
+        QCOMPARE(menu.pmPropertiesFile->icon().cacheKey(), MenuImage(miProperties).cacheKey());
+        const QImage image = menu.pmListView->grab().toImage();
+        // The separator: grey from just right of the white strip to the right edge.
+        const QRect separator = menu.pmListView->actionGeometry(menu.pmListView->actions()[2]);
+        QCOMPARE(image.pixelColor(separator.left() + 26, separator.top() + 1), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(image.pixelColor(separator.right(), separator.top() + 1), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(image.pixelColor(separator.left() + 24, separator.top() + 1), QColor(Qt::white));
+        menu.pmListView->hide();
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("en") << int(English);
+        QTest::newRow("ru") << int(Russian);
+    }
+    // The list with its popup open over two selected rows, and the filter box closed and open.
+    void pictures()
+    {
+        QFETCH(int, language);
+        LanguageSwitch::Instance().SetLanguage(language);
+        QWidget window;
+        window.resize(620, 260);
+        FilterComboBox *box = MakeFilterBox(&window);
+        box->setGeometry(5, 5, 200, 24);
+        auto *list = new ImageListView(&window);
+        list->setGeometry(215, 5, 400, 250);
+        ApplyListDrawing(list);
+        FillList(*list);
+        QAction enabled;
+        ListPopupMenu menu(list, [&](const QString &) { return &enabled; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        box->setCurrentIndex(6);
+        QVERIFY(box->grab().save(PictureFolder() + QStringLiteral("/filter-closed-%1.png").arg(Suffix())));
+        box->setCurrentIndex(0);
+        box->showPopup();
+        QWidget *popup = box->view()->window();
+        QTRY_VERIFY(popup->isVisible());
+        box->view()->setCurrentIndex(box->model()->index(6, 0));
+        QApplication::processEvents();
+        QVERIFY(popup->grab().save(PictureFolder() + QStringLiteral("/filter-dropped-%1.png").arg(Suffix())));
+        box->hidePopup();
+
+        SelectRows(*list, {3});
+        const QPoint press = list->visualRect(list->Model().index(3, 3)).center();
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, press);
+        QTRY_VERIFY(menu.pmListView->isVisible());
+        menu.pmListView->setActiveAction(menu.pmViewingWith);
+        QApplication::processEvents();
+        const QImage windowImage = window.grab().toImage();
+        const QImage popupImage = menu.pmListView->grab().toImage();
+        const QPoint popupAt = list->mapTo(&window, press) + QPoint(2, 2);
+        QImage picture(std::max(windowImage.width(), popupAt.x() + popupImage.width()) + 4,
+                       std::max(windowImage.height(), popupAt.y() + popupImage.height()) + 4, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        {
+            QPainter canvas(&picture);
+            canvas.drawImage(0, 0, windowImage);
+            canvas.drawImage(popupAt, popupImage);
+        }
+        QVERIFY(picture.save(PictureFolder() + QStringLiteral("/mainlist-popup-%1.png").arg(Suffix())));
+        menu.pmListView->hide();
+    }
+};
+
+QTEST_MAIN(TestListDrawing)
+#include "tst_listdrawing.moc"

@@ -1,0 +1,118 @@
+#include "windows/main/FilterComboBox.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QStylePainter>
+
+#include "core/text/Language.h"
+#include "core/text/MainWindowTexts.h"
+
+namespace quillet {
+
+namespace {
+
+constexpr int ItemHeight = 18;
+constexpr int VisibleItems = 11;
+constexpr int TextIndent = 2;
+constexpr int MaxAllFilesLength = 25;
+const QColor Fuchsia(0xFF, 0x00, 0xFF);
+
+QFont FilterFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(13);
+    return font;
+}
+
+// "*" before a piece marks it highlighted.
+QList<FilterPiece> Pieces(std::initializer_list<const char *> texts)
+{
+    QList<FilterPiece> pieces;
+    for (const char *text : texts) {
+        const bool highlighted = text[0] == '*';
+        pieces.append({QString::fromLatin1(highlighted ? text + 1 : text), highlighted});
+    }
+    return pieces;
+}
+
+}  // namespace
+
+QList<FilterPiece> FilterItemPieces(int value)
+{
+    switch (value) {
+    case 0: return {{QLatin1Char(' ') + MainWindowTexts().allSupportedFiles.text().left(MaxAllFilesLength), false}};
+    case 1: return Pieces({"* ICO", "n File"});
+    case 2: return Pieces({"* B", "it", "*M", "ap ", "*P", "icture"});
+    case 3: return Pieces({"* G", "raphics ", "*I", "nterchange ", "*F", "ormat"});
+    case 4: return Pieces({"* J", "oint ", "*P", "hotographic ", "*G", "roup"});
+    case 5: return Pieces({"* J", "oint ", "*P", "hotographic ", "*E", "xperts ", "*G", "roup"});
+    case 6: return Pieces({"* P", "ortable ", "*N", "etwork ", "*G", "raphics"});
+    case 7: return Pieces({"* E", "nhanced W", "indows ", "*M", "eta", "*F", "ile"});
+    case 8: return Pieces({"* W", "indows ", "*M", "eta", "*F", "ile"});
+    default: return {};
+    }
+}
+
+void DrawFilterItem(QPainter *painter, const QRect &rect, int value, const QFont &font)
+{
+    painter->save();
+    painter->setClipRect(rect);
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics regularMetrics(font);
+    const QFontMetrics boldMetrics(bold);
+    int x = rect.left() + TextIndent;
+    for (const FilterPiece &piece : FilterItemPieces(value)) {
+        const QFontMetrics &metrics = piece.Highlighted ? boldMetrics : regularMetrics;
+        painter->setFont(piece.Highlighted ? bold : font);
+        painter->setPen(piece.Highlighted ? Fuchsia : QColor(Qt::black));
+        painter->drawText(QPoint(x, rect.top() + metrics.ascent()), piece.Text);
+        x += metrics.horizontalAdvance(piece.Text);
+    }
+    painter->restore();
+}
+
+void FilterItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->fillRect(option.rect, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+    DrawFilterItem(painter, option.rect, index.data(Qt::UserRole).toInt(), option.font);
+}
+
+QSize FilterItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), ItemHeight);
+}
+
+FilterComboBox::FilterComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setFont(FilterFont());
+    setMaxVisibleItems(VisibleItems);
+    setItemDelegate(new FilterItemDelegate(this));
+    view()->setFont(FilterFont());
+    // Item 0 is drawn in the interface language.
+    connect(&LanguageSwitch::Instance(), &LanguageSwitch::languageChanged, this, [this] {
+        update();
+        view()->viewport()->update();
+    });
+}
+
+void FilterComboBox::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    // The closed box shows its item in the selection colours while it has the focus.
+    painter.fillRect(field, palette().color(hasFocus() ? QPalette::Highlight : QPalette::Base));
+    if (currentIndex() >= 0) {
+        const int top = field.top() + (field.height() - ItemHeight) / 2;
+        DrawFilterItem(&painter, QRect(field.left(), top, field.width(), ItemHeight), currentData().toInt(), font());
+    }
+}
+
+}  // namespace quillet

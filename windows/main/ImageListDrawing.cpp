@@ -1,0 +1,90 @@
+#include "windows/main/ImageListDrawing.h"
+
+#include "core/settings/Settings.h"
+#include "windows/main/ImageListModel.h"
+#include "windows/main/ImageListView.h"
+
+namespace quillet {
+
+namespace {
+
+ListTemplateFont Template(const char *family, bool bold, const QColor &colour)
+{
+    QFont font{QString::fromLatin1(family)};
+    font.setPixelSize(13);
+    font.setBold(bold);
+    return {font, colour};
+}
+
+}  // namespace
+
+ListTemplateFonts DefaultListTemplateFonts()
+{
+    return {Template("Tahoma", true, QColor(0x80, 0x00, 0x00)), Template("Tahoma", false, Qt::black),
+            Template("Tahoma", true, Qt::red), Template("MS Sans Serif", false, Qt::blue)};
+}
+
+QColor RowShadeColour() { return QColor(0xE3, 0xE3, 0xE3); }
+
+ImageListDelegate::ImageListDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+    SetTemplateFonts(DefaultListTemplateFonts());
+}
+
+void ImageListDelegate::SetTemplateFonts(const ListTemplateFonts &fonts)
+{
+    fonts_ = fonts;
+    metrics_ = {QFontMetrics(fonts_.Ext.Font), QFontMetrics(fonts_.Size.Font), QFontMetrics(fonts_.SizeErr.Font),
+                QFontMetrics(fonts_.Name.Font)};
+}
+
+namespace {
+
+enum TemplateIndex { ExtTemplate, SizeTemplate, SizeErrTemplate, NameTemplate };
+
+TemplateIndex TemplateOfCell(int column, bool sizeUnknown)
+{
+    switch (column) {
+    case ImageListModel::WidthColumn:
+    case ImageListModel::HeightColumn: return sizeUnknown ? SizeErrTemplate : SizeTemplate;
+    case ImageListModel::NameColumn: return NameTemplate;
+    default: return ExtTemplate;
+    }
+}
+
+}  // namespace
+
+const ListTemplateFont &ImageListDelegate::CellFont(int column, bool sizeUnknown) const
+{
+    const ListTemplateFont *templates[] = {&fonts_.Ext, &fonts_.Size, &fonts_.SizeErr, &fonts_.Name};
+    return *templates[TemplateOfCell(column, sizeUnknown)];
+}
+
+bool ImageListDelegate::RowShaded(int row) { return Line && row % 2 == 1; }
+
+void ImageListDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    bool sizeUnknown = false;
+    if (const auto *model = qobject_cast<const ImageListModel *>(index.model());
+        model && index.row() < model->RowCountOfList()) {
+        const ImageSize &size = model->Row(index.row()).Size;
+        sizeUnknown = size.Width == 0 || size.Height == 0;
+    }
+    const ListTemplateFont &look = CellFont(index.column(), sizeUnknown);
+    option->font = look.Font;
+    option->fontMetrics = metrics_[TemplateOfCell(index.column(), sizeUnknown)];
+    option->palette.setColor(QPalette::Text, look.Colour);
+    if (RowShaded(index.row()))
+        option->backgroundBrush = RowShadeColour();
+}
+
+ImageListDelegate *ApplyListDrawing(ImageListView *list)
+{
+    auto *delegate = new ImageListDelegate(list);
+    list->setItemDelegate(delegate);
+    return delegate;
+}
+
+}  // namespace quillet

@@ -1,0 +1,64 @@
+#pragma once
+// How the image list draws its cells: each column in the font of its template, sizes
+// that could not be read in red bold, and every second row shaded while the "Line"
+// option is on. The option is read at each paint, so a repaint of the list is all a
+// change of the option needs.
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QList>
+#include <QStyledItemDelegate>
+
+namespace quillet {
+
+class ImageListView;
+
+// A template label's font and colour.
+struct ListTemplateFont {
+    QFont Font;
+    QColor Colour;
+};
+
+// The four template fonts of the main window's hidden sheet.
+struct ListTemplateFonts {
+    ListTemplateFont Ext;      // lbl_Font_Ext: the whole row, in effect the "Ext" column
+    ListTemplateFont Size;     // lbl_Font_Size: "Width" and "Height" when both are known
+    ListTemplateFont SizeErr;  // lbl_Font_SizeErr: "Width" and "Height" when either is 0
+    ListTemplateFont Name;     // lbl_Font_Name: "File name"
+};
+
+// Tahoma 13 bold maroon, Tahoma 13 black, Tahoma 13 bold red, MS Sans Serif 13 blue.
+ListTemplateFonts DefaultListTemplateFonts();
+
+// The light 3D colour (cl3DLight, 0xE3E3E3) that shades the odd rows, as in the
+// keyboard window's list.
+QColor RowShadeColour();
+
+class ImageListDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    explicit ImageListDelegate(QObject *parent = nullptr);
+
+    void SetTemplateFonts(const ListTemplateFonts &fonts);
+    const ListTemplateFonts &TemplateFonts() const { return fonts_; }
+
+    // The template a cell takes; sizeUnknown: the row's width or height is 0.
+    const ListTemplateFont &CellFont(int column, bool sizeUnknown) const;
+    // Rows 1, 3, 5, ... while the "Line" option is on.
+    static bool RowShaded(int row);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    ListTemplateFonts fonts_;
+    // The metrics of Ext, Size, SizeErr and Name, made once rather than per cell.
+    QList<QFontMetrics> metrics_;
+};
+
+// Gives the list its cell drawing (one delegate for the whole list).
+ImageListDelegate *ApplyListDrawing(ImageListView *list);
+
+}  // namespace quillet

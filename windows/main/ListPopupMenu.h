@@ -1,0 +1,65 @@
+#pragma once
+// The image list's context menu, pmListView: view, view with, select all, copy,
+// properties. Its items run the main window's commands of the same meaning; which of
+// them show depends on how many rows are selected. A right press on the list opens it
+// when at least one row is selected.
+
+#include <cstddef>
+#include <functional>
+
+#include <QObject>
+#include <QPoint>
+
+class QAction;
+class QMenu;
+
+namespace quillet {
+
+class ImageListView;
+
+// Which items of pmListView show for a selection of selectedCount rows.
+struct ListPopupItems {
+    bool Viewing = false;         // pmViewing and pmViewingWith
+    bool SelectAll = true;        // pmSelectAll
+    bool CopyFile = false;        // pmCopyFile
+    bool PropertiesFile = false;  // pmPropertiesFile
+};
+ListPopupItems ListPopupItemsFor(std::size_t selectedCount);
+
+class ListPopupMenu : public QObject {
+    Q_OBJECT
+
+public:
+    // Finds the main window's command by its name ("mnViewing", ...); may return nullptr.
+    using CommandLookup = std::function<QAction *(const QString &)>;
+
+    // The menu lives as long as the list.
+    ListPopupMenu(ImageListView *list, CommandLookup commands);
+
+    // Captions and hints in the interface language; follows every language change.
+    void ApplyTexts();
+
+    // ListViewMouseDown: for the right button with at least one row selected, sets the
+    // items for the selection and opens the menu at the press. Returns whether it opened.
+    bool ListViewMouseDown(Qt::MouseButton button, const QPoint &viewportPosition);
+
+    // The screen point at which the menu was last opened.
+    QPoint ListPopupPoint() const { return listPopupPoint_; }
+
+    QMenu *pmListView = nullptr;
+    QAction *pmViewing = nullptr;
+    QAction *pmViewingWith = nullptr;
+    QAction *pmSelectAll = nullptr;
+    QAction *pmCopyFile = nullptr;
+    QAction *pmPropertiesFile = nullptr;
+
+private:
+    QAction *AddItem(const char *name, const char *command);
+    void ShowItemsFor(std::size_t selectedCount);
+
+    ImageListView *list_;
+    CommandLookup commands_;
+    QPoint listPopupPoint_;
+};
+
+}  // namespace quillet
