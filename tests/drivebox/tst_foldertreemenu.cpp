@@ -6,6 +6,7 @@
 #include "tests/support/TestFiles.h"
 #include "ui/Hints.h"
 #include "ui/drives/FolderTreeMenu.h"
+#include "ui/menus/ImageMenu.h"
 #include "ui/progress/KavoFormProgress.h"
 #include "ui/progress/TfrmProgress.h"
 #include "ui/tree/KavoTreeView.h"
@@ -79,6 +80,30 @@ private slots:
     }
 
     // Reading a folder with subfolders shows "Please wait" over the owner, and only then.
+    // The menu pictures 16 and 13, items 22 pixels high, drawn as the list's menu is.
+    void looks()
+    {
+        TKavoTreeView tree;
+        FolderTreeMenu menu(&tree);
+        QCOMPARE(menu.pmOpenFolder->icon().cacheKey(), MenuImage(miOpenFolder).cacheKey());
+        QCOMPARE(menu.pmPropertiesDir->icon().cacheKey(), MenuImage(miProperties).cacheKey());
+        menu.pmTreeView->popup(QPoint(0, 0));
+        QTRY_VERIFY(menu.pmTreeView->isVisible());
+        QCOMPARE(menu.pmTreeView->actionGeometry(menu.pmOpenFolder).height(), 22);
+        menu.pmTreeView->setActiveAction(menu.pmPropertiesDir);
+        QApplication::processEvents();
+        const QImage image = menu.pmTreeView->grab().toImage();
+        const QRect open = menu.pmTreeView->actionGeometry(menu.pmOpenFolder);
+        const QRect properties = menu.pmTreeView->actionGeometry(menu.pmPropertiesDir);
+        QCOMPARE(image.pixelColor(open.left() + 1, open.top() + 1), QColor(Qt::white));  // the strip
+        QCOMPARE(image.pixelColor(properties.left(), properties.top()), QColor(Qt::blue));  // the frame
+        QCOMPARE(image.pixelColor(properties.left() + 1, properties.top() + 1), QColor(Qt::cyan));
+        const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
+        QDir().mkpath(folder);
+        QVERIFY(image.save(folder + QStringLiteral("/tree-popup-en.png")));
+        menu.pmTreeView->hide();
+    }
+
     void expandingShowsPleaseWait()
     {
         Scratch dir;

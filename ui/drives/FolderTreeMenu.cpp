@@ -5,6 +5,8 @@
 #include "core/text/Language.h"
 #include "core/text/MainWindowTexts.h"
 #include "ui/Hints.h"
+#include "ui/menus/ImageMenu.h"
+#include "ui/menus/PopupMenuPainter.h"
 #include "ui/progress/KavoFormProgress.h"
 #include "ui/tree/KavoTreeView.h"
 
@@ -27,10 +29,12 @@ FolderTreeMenu::FolderTreeMenu(TKavoTreeView *tree, QWidget *progressOpener)
 {
     pmTreeView = new QMenu(tree);
     pmTreeView->setObjectName(QStringLiteral("pmTreeView"));
-    pmOpenFolder = pmTreeView->addAction(QIcon::fromTheme(QStringLiteral("folder-open")), QString());
+    pmOpenFolder = pmTreeView->addAction(MenuImage(miOpenFolder), QString());
     pmOpenFolder->setObjectName(QStringLiteral("pmOpenFolder"));
-    pmPropertiesDir = pmTreeView->addAction(QIcon::fromTheme(QStringLiteral("document-properties")), QString());
+    pmPropertiesDir = pmTreeView->addAction(MenuImage(miProperties), QString());
     pmPropertiesDir->setObjectName(QStringLiteral("pmPropertiesDir"));
+    // Drawn like the image list's menu: white strip, aqua highlight.
+    AttachPopupPainter(pmTreeView);
     connect(pmOpenFolder, &QAction::triggered, this, &FolderTreeMenu::OpenFolderRequested);
     connect(pmPropertiesDir, &QAction::triggered, this, &FolderTreeMenu::FolderPropertiesRequested);
     ApplyTexts();
