@@ -106,6 +106,10 @@ TfrmQuillet::TfrmQuillet(const VolumeSources &sources, QWidget *parent)
     connect(&HintWatcher::Instance(), &HintWatcher::statusHintChanged, this, &TfrmQuillet::ShowStatusHint);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { appInactive_ = state != Qt::ApplicationActive; });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now && now != this && isAncestorOf(now))
+            lastFocus_ = now;
+    });
     setSizeable(true);
     setBorderIcons(biSystemMenu | biMinimize | biMaximize);
     placeInWorkArea(DesignWidth, DesignHeight, wpCentre, wpCentre);
@@ -633,6 +637,9 @@ void TfrmQuillet::ListViewSelectionChanged(const QItemSelection &selected)
     UpdateCommands();
     // The viewer follows the row that became selected, also when others stay selected:
     // the row the user moved to, else the last of a range.
+    // The user works in the list: when the viewer hands the focus back, it returns here,
+    // even if the window was not active when the row was clicked.
+    lastFocus_ = ListView_;
     int row = -1;
     const QModelIndex current = ListView_->currentIndex();
     if (current.isValid() && selected.contains(current)) {
@@ -744,6 +751,19 @@ void TfrmQuillet::closeEvent(QCloseEvent *event)
         close();
     });
     fade_->start();
+}
+
+void TfrmQuillet::focusInEvent(QFocusEvent *event)
+{
+    KavoWindow::focusInEvent(event);
+    // Giving the window the focus (after a drive pick, or when the viewer hands it back)
+    // gives it to the control that had it, so the keys keep working there: the list by
+    // default.
+    QWidget *target = lastFocus_ && lastFocus_->isVisible() && lastFocus_->isEnabled()
+                          ? lastFocus_.data()
+                          : static_cast<QWidget *>(ListView_);
+    if (QApplication::focusWidget() == this)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 bool TfrmQuillet::eventFilter(QObject *watched, QEvent *event)

@@ -12,6 +12,8 @@
 
 #include "core/ImageGroups.h"
 #include "core/sorting/ListCommands.h"
+#include <QPointer>
+
 #include "core/volumes/DriveTable.h"
 #include "platform/volumes/Volumes.h"
 #include "ui/KavoWindow.h"
@@ -104,6 +106,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -156,6 +159,8 @@ private:
     QuickViewToggle *quickView_ = nullptr;
 
     MountWatcher *drives_ = nullptr;
+    // The control that had the focus last: focusing the window itself goes back to it.
+    QPointer<QWidget> lastFocus_;
     QVariantAnimation *fade_ = nullptr;
     bool fadeFinished_ = false;
 
