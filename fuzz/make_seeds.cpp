@@ -1,0 +1,79 @@
+// Writes the seed corpus of each fuzz target into <folder>/<target>/: small valid files
+// made by the tests' fixture functions, and the program's own cursors.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <QByteArray>
+#include <QFile>
+
+#include "tests/support/TestFiles.h"
+
+using namespace quillet::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path output;
+
+void Seed(const char *target, const std::string &name, const QByteArray &bytes)
+{
+    const fs::path folder = output / target;
+    fs::create_directories(folder);
+    WriteBytes((folder / name).string(), bytes);
+}
+
+QByteArray ReadFile(const fs::path &path)
+{
+    QFile file(QString::fromStdString(path.string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seeds <corpus folder>\n");
+        return 2;
+    }
+    output = argv[1];
+
+    const QByteArray jpeg = JpegBytes(17, 9), progressive = JpegBytes(33, 20, true);
+    const QByteArray emf = EmfBytes(0, 0, 2540, 1270), emfBounds = EmfBytes(0, 0, 0, 0, 0, 0, 63, 31);
+    const QByteArray wmf = WmfBytes(0, 0, 1440, 720, 1440);
+
+    Seed("probe", "ico", IcoBytes(32, 0));
+    Seed("probe", "bmp", BmpBytes(40, -30));
+    Seed("probe", "bmp-core", BmpCoreBytes(12, 7));
+    Seed("probe", "gif", GifBytes(300, 200));
+    Seed("probe", "png", PngBytes(640, 480));
+    Seed("probe", "jpg", jpeg);
+    Seed("probe", "jpg-progressive", progressive);
+    Seed("probe", "jpg-markers", JpegMarkersBytes(1024, 768));
+    Seed("probe", "emf", emf);
+    Seed("probe", "wmf", wmf);
+
+    Seed("jpeg_header", "baseline", jpeg);
+    Seed("jpeg_header", "progressive", progressive);
+    Seed("jpeg_header", "markers", JpegMarkersBytes(5, 6));
+
+    Seed("metafile_header", "emf-frame", emf);
+    Seed("metafile_header", "emf-bounds", emfBounds);
+    Seed("metafile_header", "wmf", wmf);
+
+    for (const auto &entry : fs::directory_iterator(QUILLET_CURSOR_FOLDER)) {
+        const std::string name = entry.path().filename().string();
+        const QByteArray bytes = ReadFile(entry.path());
+        if (entry.path().extension() == ".ani")
+            Seed("anicursor", name, bytes);
+        else
+            Seed("cursor_image", name, bytes);
+    }
+    Seed("cursor_image", "ico-header", IcoBytes(16, 16));
+
+    Seed("settings", "options", "[Parameters]\nLanguage=1\nRunOne=0\nBeep=1\nLine=$1\n");
+    Seed("settings", "crlf", "; Quillet\r\n[Other]\r\nkey = value\r\n\r\n[parameters]\r\nLANGUAGE = 0x0\r\n");
+    Seed("settings", "number", "-2147483648");
+    return 0;
+}
