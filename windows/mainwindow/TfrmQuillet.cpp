@@ -24,7 +24,7 @@
 #include "core/text/MainWindowTexts.h"
 #include "platform/cursors/CursorSlots.h"
 #include "platform/icons/IconTable.h"
-#include "platform/shell/ShellOpen.h"
+#include "platform/shell/ShellVerbs.h"
 #include "platform/volumes/MountWatcher.h"
 #include "ui/CaptionLook.h"
 #include "ui/Glyphs.h"
@@ -35,13 +35,19 @@
 #include "ui/WindowKit.h"
 #include "ui/drives/FolderTreeMenu.h"
 #include "ui/drives/KavoDriveBox.h"
+#include "ui/menus/ImageMenu.h"
+#include "ui/menus/KavoMenus.h"
 #include "ui/messages/KavoMessages.h"
 #include "ui/progress/KavoFormProgress.h"
 #include "ui/tree/KavoTreeView.h"
 #include "windows/about/TfrmAbout.h"
 #include "windows/keyboard/TfrmK_B_D.h"
+#include "windows/main/FilterComboBox.h"
+#include "windows/main/ImageListDrawing.h"
 #include "windows/main/ImageListView.h"
+#include "windows/main/ListPopupMenu.h"
 #include "windows/options/TfrmOption.h"
+#include "windows/properties/TfrmProperties.h"
 #include "windows/viewer/QuickViewToggle.h"
 #include "windows/viewer/TfrmKavoViewImg.h"
 #include "windows/viewer/ViewingCommand.h"
@@ -54,7 +60,8 @@ namespace {
 const BilingualText FirstAidText{
     "If you want to see more information, \r please select the item(s) and click \r the right mouse button",
     "Если вы хотите увидеть больше информации, \r пожалуйста выберите элемент(ы) и \r нажмите правую кнопку мыши"};
-// Filter items 1..8 are the kinds' own names, English in both languages.
+// Filter items 1..8 are the kinds' own names, English in both languages (the box draws
+// them piece by piece; the texts serve the accessibility and the tests).
 const char *const FilterKindNames[] = {
     "Icon File", "Bitmap Picture", "Graphics Interchange Format", "Joint Photographic Group",
     "Joint Photographic Experts Group", "Portable Network Graphics", "Enhanced Windows Metafile",
@@ -74,14 +81,9 @@ constexpr int FadeMilliseconds = 500;
 
 // Commands whose windows are not part of the program yet: they stay disabled.
 const QStringList PendingCommands = {
-    QStringLiteral("mnCopyFile"),   QStringLiteral("mnProperties"),     QStringLiteral("mnViewingWith"),
-    QStringLiteral("mnStatistics"), QStringLiteral("mnStatisticsDirs"),
+    QStringLiteral("mnCopyFile"), QStringLiteral("mnViewingWith"), QStringLiteral("mnStatistics"),
+    QStringLiteral("mnStatisticsDirs"),
 };
-
-QIcon ThemedOr(const char *themeName, QStyle::StandardPixmap fallback)
-{
-    return QIcon::fromTheme(QString::fromLatin1(themeName), QApplication::style()->standardIcon(fallback));
-}
 
 QLabel *MakeLabel(QWidget *parent, const QFont &font, const QColor &colour)
 {
@@ -169,6 +171,8 @@ void TfrmQuillet::SetUpControls()
     Splitter->addWidget(pnlLeft);
     ListView_ = new ImageListView(Splitter);
     ListView_->setObjectName(QStringLiteral("ListView"));
+    ApplyListDrawing(ListView_);
+    listMenu_ = new ListPopupMenu(ListView_, [this](const QString &name) { return Command(name); });
     Splitter->addWidget(ListView_);
     Splitter->setStretchFactor(1, 1);
     working->addWidget(Splitter);
@@ -183,6 +187,10 @@ void TfrmQuillet::SetUpControls()
     connect(header, &QHeaderView::sectionClicked, this, &TfrmQuillet::SortByKey);
     connect(ListView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected) { ListViewSelectionChanged(selected); });
+
+    // Menu pictures and the menu painter, once every menu and command stands.
+    ApplyMenuImages([this](const QString &name) { return Command(name); });
+    AttachMenuPainter(MainMenu);
 
     // Cursors: arrows on the window and its panels, hands on what can be clicked.
     for (QWidget *widget : {static_cast<QWidget *>(this), pnlToolbar, PageControlPanel, pnlLeft,
@@ -233,7 +241,11 @@ void TfrmQuillet::CreateMenus()
 
     QMenu *file = addMenu("mnFile");
     AddCommand(file, "mnCopyFile", QKeySequence(Qt::CTRL | Qt::Key_C));
-    AddCommand(file, "mnProperties", QKeySequence(Qt::ALT | Qt::Key_Return));
+    auto *properties = AddCommand(file, "mnProperties", QKeySequence(Qt::ALT | Qt::Key_Return));
+    connect(properties, &QAction::triggered, this, [this] {
+        UpdateSelectedFile();
+        ShowFileProperties(this, CurrentFile());
+    });
     file->addSeparator();
     auto *exit = AddCommand(file, "mnExit", QKeySequence(Qt::ALT | Qt::Key_F4));
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -303,9 +315,9 @@ void TfrmQuillet::CreateToolbar()
     toolbarLayout->addWidget(Notebook);
 
     const MainWindowTextTable &texts = MainWindowTexts();
-    const QIcon exitIcon = ThemedOr("application-exit", QStyle::SP_DialogCloseButton);
-    const QIcon copyIcon = ThemedOr("edit-copy", QStyle::SP_DialogSaveButton);
-    const QIcon viewIcon = ThemedOr("image-x-generic", QStyle::SP_FileDialogContentsView);
+    const QIcon exitIcon = MenuImage(miExit);
+    const QIcon copyIcon = MenuImage(miCopy);
+    const QIcon viewIcon = MenuImage(miViewing);
 
     // A flat speed button; the Russian page's buttons are copies of the English ones
     // with their own captions and tooltips.
@@ -367,16 +379,18 @@ void TfrmQuillet::CreateLeftPane()
     treeMenu_ = new FolderTreeMenu(TreeView_, this);
     connect(treeMenu_, &FolderTreeMenu::OpenFolderRequested, this, [this] {
         if (!currentFolder_.empty())
-            ShellOpen(currentFolder_);
+            OpenFolder(currentFolder_);
     });
-    // The folder's property sheet comes with the file operations.
-    treeMenu_->pmPropertiesDir->setEnabled(false);
+    connect(treeMenu_, &FolderTreeMenu::FolderPropertiesRequested, this, [this] {
+        if (!currentFolder_.empty())
+            ShowFolderProperties(this, currentFolder_);
+    });
 
     pnlFilter = new QWidget(pnlLeft);
     pnlFilter->setObjectName(QStringLiteral("pnlFilter"));
     auto *filter = new QHBoxLayout(pnlFilter);
     filter->setContentsMargins(0, 0, 0, 0);
-    cmbFilter = new QComboBox(pnlFilter);
+    cmbFilter = new FilterComboBox(pnlFilter);
     cmbFilter->setObjectName(QStringLiteral("cmbFilter"));
     cmbFilter->addItem(MainWindowTexts().allSupportedFiles.text(), 0);
     for (int index = 1; index < ImageGroupCount; ++index)

@@ -36,6 +36,7 @@ namespace quillet {
 class FolderTreeMenu;
 class ImageListView;
 class KavoDriveBox;
+class ListPopupMenu;
 class MountWatcher;
 class QuickViewToggle;
 class TfrmKavoViewImg;
@@ -88,6 +89,7 @@ public:
     KavoDriveBox *DriveBox() const { return cmbDrive; }
     MountWatcher *Mounts() const { return drives_; }
     FolderTreeMenu *TreeMenu() const { return treeMenu_; }
+    ListPopupMenu *ListMenu() const { return listMenu_; }
     TfrmKavoViewImg *Viewer() const { return frmKavoViewImg; }
     QuickViewToggle *QuickView() const { return quickView_; }
     QLabel *TotalLabel() const { return lblTotal; }
@@ -148,6 +150,7 @@ private:
     QWidget *pnlFilter = nullptr;
     QComboBox *cmbFilter = nullptr;
     ImageListView *ListView_ = nullptr;
+    ListPopupMenu *listMenu_ = nullptr;
     QWidget *pnlStatusBar = nullptr;
     QStackedWidget *nbStatusBar = nullptr;
     QLabel *lblHint = nullptr;
