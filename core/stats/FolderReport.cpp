@@ -59,4 +59,22 @@ void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, c
     }
 }
 
+PadInFront PadInFrontBy(TextWidth markWidth)
+{
+    return [markWidth = std::move(markWidth)](const QString &text, int width) {
+        const int blanks = PaddingBlanks(width, markWidth(text), markWidth(QStringLiteral(" ")));
+        return PadWithBlanks(text, blanks, 1);
+    };
+}
+
+ReportDocument FolderReportOfScan(const ScanResults &scan, int languageIndex, const TextWidth &markWidth,
+                                  int dotsPerInch, const ReportStep &step)
+{
+    ReportDocument document;
+    const int indent = qRound(2.0 * dotsPerInch / 72.0);
+    BuildFolderReport(document, QFile::decodeName(QByteArray::fromStdString(scan.ScannedFolder)), scan.FolderRows,
+                      languageIndex, PadInFrontBy(markWidth), indent, step);
+    return document;
+}
+
 }  // namespace quillet

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QLocale>
 
-#include "core/stats/ElapsedTime.h"
+#include "core/stats/StatisticsLines.h"
 #include "core/stats/StatisticsTexts.h"
 #include "core/text/KavoLanguageEx.h"
 #include "core/text/Language.h"
@@ -64,9 +64,9 @@ struct LineBuilder {
         return *this;
     }
     LineBuilder &title(const QString &text) { return add(text, PointFont("Times New Roman", 10), maroon); }
-    LineBuilder &number(std::uint64_t value, const QColor &colour = Qt::black)
+    LineBuilder &number(const QString &value, const QColor &colour = Qt::black)
     {
-        return add(Number(value), PointFont("Tahoma", 10, true), colour);
+        return add(value, PointFont("Tahoma", 10, true), colour);
     }
 };
 
@@ -206,40 +206,41 @@ TfrmStat::TfrmStat(const OwnerFrame &owner, int mode, const std::string &folder,
 void TfrmStat::FillLines(const ImageListTotals &totals, const ScanResults &scan)
 {
     const int language = LanguageIndex();
-    const StatisticsTexts &texts = StatTexts();
     const int width = pnlLines->parentWidget()->width() > 0 ? WindowWidth - 2 * FrameBorderWidth : WindowWidth;
+    const StatisticsLineList items =
+        mode_ == smLoadedList ? ListStatisticsLines(totals, language) : ScanStatisticsLines(scan, language);
     QList<LineBuilder> lines;
-    if (mode_ == smLoadedList) {
-        const std::uint64_t processed =
-            std::accumulate(totals.GroupCounts.begin() + 1, totals.GroupCounts.end(), std::uint64_t(0));
-        LineBuilder line;
-        line.title(texts.totalFiles[language]).number(totals.GroupCounts[0]);
-        line.title(texts.processed[language]).number(processed);
-        if (totals.SizeClassCounts[scUnknown] > 0)
-            line.title(texts.readError[language]).number(totals.SizeClassCounts[scUnknown], red);
-        lines.append(line);
-    } else {
-        LineBuilder time;
-        time.title(texts.scanningTime[language]).add(FormatElapsed(scan.ScanTime, language), PointFont("Tahoma", 10), blue);
-        LineBuilder scanned;
-        scanned.title(texts.scanned[language] + texts.folders[language]).number(scan.ScanFolders);
-        scanned.title(texts.files[language]).number(scan.ScanFiles);
-        LineBuilder found;
-        found.title(texts.found[language]).number(scan.ScanFound);
-        if (scan.ScanSizeClassCounts[scUnknown] > 0)
-            found.title(texts.readError[language]).number(scan.ScanSizeClassCounts[scUnknown], red);
-        lines << time << scanned << found;
+    QList<LineBuilder> notices;
+    for (const StatisticsLine &item : items) {
+        if (item.look == StatisticsValueLook::Notice) {
+            notices.append(LineBuilder().add(item.label, PointFont("Times New Roman", 10, true), red));
+            continue;
+        }
+        if (!item.continues || lines.isEmpty())
+            lines.append(LineBuilder());
+        LineBuilder &line = lines.last();
+        line.title(item.label);
+        switch (item.look) {
+        case StatisticsValueLook::Time:
+            line.add(item.value, PointFont("Tahoma", 10), blue);
+            break;
+        case StatisticsValueLook::ReadErrors:
+            line.number(item.value, red);
+            break;
+        default:
+            line.number(item.value);
+            break;
+        }
     }
     for (int i = 0; i < lines.size(); ++i) {
         LineLabel(pnlLines, lines[i], i * LineHeight, 10, width - 20, Qt::AlignLeft);
         lineTexts_.append(lines[i].plain);
     }
-    if (mode_ == smFolderScan && scan.Stopped) {
-        LineBuilder aborted;
-        aborted.add(texts.scanningAborted[language], PointFont("Times New Roman", 10, true), red);
-        QLabel *label = LineLabel(pnlLines, aborted, 0, 10, width - 20, Qt::AlignRight);
+    // A notice stands at the right end of the first line.
+    for (const LineBuilder &notice : notices) {
+        QLabel *label = LineLabel(pnlLines, notice, 0, 10, width - 20, Qt::AlignRight);
         label->setObjectName(QStringLiteral("lblAborted"));
-        lineTexts_.append(aborted.plain);
+        lineTexts_.append(notice.plain);
     }
 }
 

@@ -34,6 +34,7 @@
 #include "ui/KavoBitBtn.h"
 #include "ui/ResizeGrip.h"
 #include "ui/SystemMenu.h"
+#include "ui/TextMeasure.h"
 #include "ui/messages/KavoMessages.h"
 #include "ui/progress/KavoFormProgress.h"
 #include "windows/stats/ReportDialogs.h"
@@ -279,17 +280,13 @@ void TfrmStatDir::ShowHelp() { ShowMessageOver(this, FolderTableLegend(LanguageI
 
 ReportDocument TfrmStatDir::BuildReport() const
 {
-    ReportDocument report;
     const QFont markFont = Label_Marks->font();
-    const int indent = qRound(2.0 * logicalDpiX() / 72.0);
-    BuildFolderReport(
-        report, QFile::decodeName(QByteArray::fromStdString(scan_.ScannedFolder)), scan_.FolderRows,
-        DialogLanguageIndex(), [&markFont](const QString &text, int width) { return PadToWidth(text, width, markFont, 1); },
-        indent, [] {
+    return FolderReportOfScan(
+        scan_, DialogLanguageIndex(), [markFont](const QString &text) { return TextWidthInFont(text, markFont); },
+        logicalDpiX(), [] {
             if (ProgressOpen())
                 StepRemaining();
         });
-    return report;
 }
 
 ReportDocument TfrmStatDir::BuildReportWithProgress() const
