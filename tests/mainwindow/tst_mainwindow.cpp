@@ -7,20 +7,30 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidgetItem>
 
+#include <fstream>
+#include <map>
 #include <memory>
 #include <sys/stat.h>
 
 #include "core/settings/Settings.h"
 #include "core/text/Language.h"
 #include "tests/support/TestFiles.h"
+#include "platform/volumes/MountWatcher.h"
 #include "ui/Hints.h"
+#include "ui/WindowKit.h"
+#include "ui/drives/KavoDriveBox.h"
 #include "ui/progress/KavoFormProgress.h"
 #include "ui/tree/KavoTreeView.h"
+#include "windows/about/TfrmAbout.h"
+#include "windows/keyboard/TfrmK_B_D.h"
 #include "windows/main/ImageListView.h"
 #include "windows/main/SortArrows.h"
 #include "windows/mainwindow/TfrmQuillet.h"
+#include "windows/viewer/QuickViewToggle.h"
+#include "windows/viewer/TfrmKavoViewImg.h"
 
 using namespace quillet;
 using namespace quillet::test;
@@ -50,6 +60,65 @@ void SavePicture(QWidget &window, const QString &name)
     const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
     QDir().mkpath(folder);
     QVERIFY(window.grab().save(folder + QLatin1Char('/') + name));
+}
+
+// A home folder on "/" and volumes mounted and unmounted by rewriting a mount table.
+struct FixtureMachine {
+    Scratch dir;
+    VolumeSources sources;
+
+    FixtureMachine()
+    {
+        sources.MountTable = dir.Path("mountinfo");
+        sources.HomeFolder = dir.MakeFolder("home");
+        sources.LabelFolder = dir.MakeFolder("labels");
+        for (const char *name : {"home/Pictures", "usb", "usb/Photos", "disc", "disc/Covers"})
+            dir.MakeFolder(name);
+        Mount({});
+    }
+    void Mount(std::initializer_list<const char *> names) const
+    {
+        static const std::map<std::string, std::string> volumes{
+            {"usb", "8:17 / %s rw - ext4 /dev/sdb1 rw\n"},
+            {"disc", "11:0 / %s ro - iso9660 /dev/sr0 ro\n"},
+        };
+        std::string text = "1 0 254:0 / / rw - ext4 /dev/vda rw\n";
+        int id = 1;
+        for (const char *name : names) {
+            const std::string &line = volumes.at(name);
+            const std::size_t at = line.find("%s");
+            text += std::to_string(++id) + " 1 " + line.substr(0, at) + dir.Path(name) + line.substr(at + 2);
+        }
+        std::ofstream(sources.MountTable, std::ios::trunc) << text;
+    }
+};
+
+int ItemOfRoot(const KavoDriveBox &box, const std::string &root)
+{
+    for (int item = 0; item < int(box.Drives().size()); ++item) {
+        if (box.Drives()[std::size_t(item)].RootPath == root)
+            return item;
+    }
+    return -1;
+}
+
+// Runs trigger; answers the modal window it opens (recording its class) by closing it.
+QString ModalWindowOpenedBy(const std::function<void()> &trigger)
+{
+    QString opened;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            if (opened.isEmpty()) {
+                opened = QString::fromLatin1(modal->metaObject()->className());
+                QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            }
+        }
+    });
+    poll.start();
+    trigger();
+    return opened;
 }
 
 }  // namespace
@@ -342,6 +411,130 @@ private slots:
         QCOMPARE(window_->Command(QStringLiteral("mnSort_Name"))->text(), QStringLiteral("by Name"));
     }
 
+    void quickViewFollowsTheSelection()
+    {
+        OpenFolder("quick", {{"a.png", PngBytes(30, 20)}, {"b.gif", GifBytes(7, 9)}, {"c.bmp", BmpBytes(5, 6)}});
+        window_->FilterBox()->setCurrentIndex(0);
+        TfrmKavoViewImg *viewer = window_->Viewer();
+        QVERIFY(!viewer->isVisible());  // hidden until the toggle first shows a picture
+        auto *english = window_->findChild<QToolButton *>(QStringLiteral("btnView_E"));
+        auto *russian = window_->findChild<QToolButton *>(QStringLiteral("btnView_R"));
+        QVERIFY(english && russian);
+
+        // Down with nothing selected: the viewer opens on an empty field; the twin follows.
+        english->click();
+        QVERIFY(window_->QuickView()->IsOn());
+        QVERIFY(russian->isChecked());
+        QVERIFY(viewer->isVisible());
+        QVERIFY(viewer->CurrentFile().empty());
+
+        // The row that becomes selected shows, also when another row stays selected.
+        QItemSelectionModel *selection = window_->ListView()->selectionModel();
+        const auto select = [&](int row, QItemSelectionModel::SelectionFlags how) {
+            selection->setCurrentIndex(Model().index(row, 0), how | QItemSelectionModel::Rows);
+        };
+        select(1, QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(viewer->CurrentFile(), Model().FilePath(1));
+        select(2, QItemSelectionModel::Select);
+        QCOMPARE(viewer->CurrentFile(), Model().FilePath(2));
+        // A deselection shows nothing new.
+        selection->select(Model().index(2, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        QCOMPARE(viewer->CurrentFile(), Model().FilePath(2));
+
+        // A filter change and a folder change empty the viewer but leave it open.
+        window_->FilterBox()->setCurrentIndex(6);
+        QVERIFY(viewer->isVisible());
+        QVERIFY(viewer->CurrentFile().empty());
+        window_->FilterBox()->setCurrentIndex(0);
+        select(0, QItemSelectionModel::ClearAndSelect);
+        QVERIFY(!viewer->CurrentFile().empty());
+        OpenFolder("one", {{"only.gif", GifBytes(5, 5)}});
+        QVERIFY(viewer->isVisible());
+        QVERIFY(viewer->CurrentFile().empty());
+
+        // Up hides it, and selections no longer reach it.
+        russian->click();
+        QVERIFY(!english->isChecked());
+        QVERIFY(!viewer->isVisible());
+        select(0, QItemSelectionModel::ClearAndSelect);
+        QVERIFY(!viewer->isVisible());
+        QVERIFY(viewer->CurrentFile().empty());
+
+        // While the toggle is up, Ctrl+V's command is what opens a picture; it needs one row.
+        QVERIFY(Enabled(*window_, "mnViewing"));
+        window_->ListView()->clearSelection();
+        QVERIFY(!Enabled(*window_, "mnViewing"));
+    }
+
+    void helpWindowsOpenOverTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("About command") << "mnAbout" << "quillet::TfrmAbout";
+        QTest::newRow("F1") << "F1" << "quillet::TfrmAbout";
+        QTest::newRow("F1 in the viewer") << "viewer F1" << "quillet::TfrmAbout";
+        QTest::newRow("keyboard command") << "mnKeyboard" << "quillet::TfrmK_B_D";
+    }
+
+    void helpWindowsOpenOverTheMainWindow()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, window);
+        // Every window's F1, caption double click and "About..." come through the hook. (Runs
+        // before the tests that make windows of their own: each main window sets the hook.)
+        QVERIFY(AboutHook);
+        // Keys reach the active window.
+        QWidget *keyWindow = how == "viewer F1" ? static_cast<QWidget *>(window_->Viewer()) : window_.get();
+        keyWindow->show();
+        keyWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(keyWindow));
+        const QString opened = ModalWindowOpenedBy([&] {
+            if (how.endsWith("F1"))
+                QTest::keyClick(keyWindow, Qt::Key_F1);
+            else
+                window_->Command(how)->trigger();
+        });
+        window_->Viewer()->hide();
+        QCOMPARE(opened, window);
+    }
+
+    void driveBoxFollowsTheMountTable()
+    {
+        FixtureMachine machine;
+        machine.Mount({"usb"});
+        TfrmQuillet window(machine.sources);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(window.WindowActivated());
+        const std::string home = machine.sources.HomeFolder + "/";
+        const std::string usb = machine.dir.Path("usb") + "/";
+        KavoDriveBox *box = window.DriveBox();
+        QCOMPARE(window.CurrentFolder(), home);
+
+        // Picking the USB volume builds its tree and lists its root.
+        emit box->activated(ItemOfRoot(*box, usb));
+        QCOMPARE(window.CurrentFolder(), usb);
+        QCOMPARE(window.TreeView()->topLevelItem(0)->child(0)->text(0), QStringLiteral("Photos"));
+
+        // A volume that arrives before it shifts the items: the box keeps showing the USB
+        // volume at its new place, and the tree stays as it is.
+        machine.Mount({"disc", "usb"});
+        window.Mounts()->Recheck();
+        QCOMPARE(box->count(), 4);
+        QCOMPARE(box->ShownDriveIndex(), ItemOfRoot(*box, usb));
+        QCOMPARE(box->currentIndex(), box->ShownDriveIndex());
+        QCOMPARE(window.CurrentFolder(), usb);
+
+        // The shown volume goes: the home drive shows, with its tree.
+        machine.Mount({"disc"});
+        window.Mounts()->Recheck();
+        QCOMPARE(box->count(), 3);
+        QCOMPARE(box->ShownDriveIndex(), ItemOfRoot(*box, home));
+        QCOMPARE(window.CurrentFolder(), home);
+        QCOMPARE(window.TreeView()->topLevelItem(0)->child(0)->text(0), QStringLiteral("Pictures"));
+    }
+
     void escapeAsksFirst_data()
     {
         QTest::addColumn<bool>("answer");
@@ -385,7 +578,10 @@ private slots:
         };
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.findChild<QToolButton *>(QStringLiteral("btnView_E"))->click();
+        QVERIFY(window.Viewer()->isVisible());
         window.Command(QStringLiteral("mnExit"))->trigger();
+        QVERIFY(!window.Viewer()->isVisible());  // hidden first, while the window fades
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 3000);
     }
 
