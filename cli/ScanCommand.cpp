@@ -8,10 +8,25 @@
 #include <string_view>
 #include <vector>
 
+#include <filesystem>
+#include <memory>
+
 #include <dirent.h>
 
+#include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLocale>
+
 #include "core/ImageListing.h"
+#include "core/report/ReportDocument.h"
 #include "core/sorting/SortKeys.h"
+#include "core/stats/FolderReport.h"
+#include "core/stats/FolderScan.h"
+#include "core/stats/StatisticsLines.h"
+#include "core/stats/StatisticsTexts.h"
+#include "core/text/Language.h"
 
 namespace quillet {
 
@@ -19,20 +34,40 @@ namespace {
 
 constexpr const char *Usage =
     "Usage: quillet-scan [--filter KIND] [--sort KEY [--desc]] [--count] FOLDER\n"
+    "       quillet-scan --recursive [--filter KIND] [--report FILE] FOLDER\n"
     "\n"
     "Lists the image files of FOLDER as Quillet's main list shows them, one line each,\n"
     "in the file system's order:\n"
     "  EXT<TAB>WIDTH<TAB>HEIGHT<TAB>FILE NAME\n"
     "\n"
-    "Options:\n"
-    "  --filter KIND  only files of one kind: ICO, BMP, GIF, JPG, JPEG, PNG, EMF or WMF\n"
-    "  --sort KEY     order the rows by ext, width, height or name, as the main list\n"
-    "                 does (without it: the file system's order)\n"
-    "  --desc         with --sort, in descending order\n"
-    "  --count        after the rows, print the totals: files seen, rows per kind,\n"
-    "                 rows per size class and read errors\n"
-    "  --help         show this text\n"
+    "With --recursive, scans FOLDER with all its subfolders (hidden ones included, links\n"
+    "to folders not followed) as Quillet's \"Statistics by folders\" does, and prints\n"
+    "the lines of its statistics window, one LABEL<TAB>VALUE line each, then an empty\n"
+    "line and the per-folder table: a header, then one line per folder holding images:\n"
+    "  COUNT<TAB>I<TAB>B<TAB>G<TAB>J<TAB>Je<TAB>P<TAB>E<TAB>W<TAB>FOLDER\n"
+    "where each of the eight kind columns holds its mark when the folder has an image\n"
+    "of that kind and is empty otherwise; FOLDER is \"..\" for FOLDER itself and\n"
+    "\"../SUB/PATH/\" for a subfolder. Numbers are printed without digit grouping.\n"
     "\n"
+    "Options:\n"
+    "  --filter KIND    only files of one kind: ICO, BMP, GIF, JPG, JPEG, PNG, EMF or WMF\n"
+    "  --sort KEY       order the rows by ext, width, height or name, as the main list\n"
+    "                   does (without it: the file system's order)\n"
+    "  --desc           with --sort, in descending order\n"
+    "  --count          after the rows, print the totals: files seen, rows per kind,\n"
+    "                   rows per size class and read errors\n"
+    "  --recursive      the statistics by folders of FOLDER, as above\n"
+    "  --report FILE    also save the report of the statistics by folders, the same file\n"
+    "                   the window's Save writes: rich text when FILE ends in \".rtf\",\n"
+    "                   plain text when it ends in \".txt\". Implies --recursive. An\n"
+    "                   existing FILE is replaced only once the new report is complete\n"
+    "  --help           show this text\n"
+    "\n"
+    "--sort, --desc and --count apply to the folder listing and cannot be combined\n"
+    "with --recursive or --report.\n"
+    "\n"
+    "Texts are in English (the lines, the table's header and the report), whatever\n"
+    "language the program's window uses; the report's numbers follow the locale.\n"
     "A width or height of 0 means the size is not known.\n";
 
 constexpr std::string_view SizeClassNames[SizeClassCount] = {"other", "unknown", "16", "24", "32",
@@ -97,12 +132,123 @@ void WriteTotals(std::FILE *out, const std::vector<ImageRow> &rows, const ImageL
     line("Read errors", totals.ReadErrors);
 }
 
+// The statistics window's title without the blanks and punctuation that join it to the
+// rest of its line: "Scanned: folders - " gives "Scanned: folders", ", files - " "files".
+QString BareLabel(QString label)
+{
+    static const QString joiners = QStringLiteral(" ,:-");
+    while (!label.isEmpty() && joiners.contains(label.back()))
+        label.chop(1);
+    while (!label.isEmpty() && joiners.contains(label.front()))
+        label.remove(0, 1);
+    return label;
+}
+
+void WriteStatistics(std::FILE *out, const ScanResults &scan)
+{
+    // Plain digits: the lines are meant for scripts as much as for people.
+    for (const StatisticsLine &line : ScanStatisticsLines(scan, English, QLocale::c())) {
+        QByteArray text = BareLabel(line.label).toUtf8();
+        if (line.look != StatisticsValueLook::Notice)
+            text.append('\t').append(line.value.toUtf8());
+        text.append('\n');
+        WriteText(out, std::string_view(text.constData(), size_t(text.size())));
+    }
+}
+
+void WriteFolderTable(std::FILE *out, const ScanResults &scan)
+{
+    const FolderTableTexts &texts = StatDirTexts();
+    std::string line = "\n" + texts.filesColumn[English].toStdString();
+    for (int group = 1; group < ImageGroupCount; ++group)
+        line.append("\t").append(GroupMarks[group]);
+    line.append("\t").append(texts.folderColumn[English].toStdString()).push_back('\n');
+    WriteText(out, line);
+    for (const FolderRow &row : scan.FolderRows) {
+        if (row.Images == 0)
+            continue;
+        line = std::to_string(row.Images);
+        for (int group = 1; group < ImageGroupCount; ++group)
+            line.append("\t").append(row.HasGroup(group) ? GroupMarks[group] : "");
+        line.append("\t").append(row.Key).push_back('\n');
+        WriteText(out, line);
+    }
+}
+
+// Whether FILE names a rich-text report (".rtf") or a plain-text one (".txt"), in any case.
+std::optional<bool> ReportIsRtf(std::string_view path)
+{
+    const std::string_view name = path.substr(path.rfind('/') + 1);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return std::nullopt;
+    const QString extension = QString::fromUtf8(name.substr(dot + 1)).toLower();
+    if (extension == QLatin1String("rtf"))
+        return true;
+    if (extension == QLatin1String("txt"))
+        return false;
+    return std::nullopt;
+}
+
+// The report pads its numbers to widths measured in the table's mark font, and only Qt's
+// font engine (QtGui) measures text as the window does. So --report, and only --report,
+// starts a QGuiApplication on the "offscreen" platform: it needs no display, and the
+// plain listing stays on QtCore. A QGuiApplication that already runs (a test) is used.
+class FontEngine {
+public:
+    FontEngine()
+    {
+        if (!QCoreApplication::instance())
+            own_ = std::make_unique<QGuiApplication>(argc_, const_cast<char **>(argv_));
+    }
+    bool Ready() const { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
+
+private:
+    int argc_ = 3;
+    const char *argv_[4] = {"quillet-scan", "-platform", "offscreen", nullptr};
+    std::unique_ptr<QGuiApplication> own_;
+};
+
+// Builds the report of scan as the statistics-by-folders window does on a screen of 96
+// pixels per inch, and writes it to path. Returns an error text, empty on success.
+std::string SaveReport(const ScanResults &scan, const std::string &path, bool rtf)
+{
+    FontEngine engine;
+    if (!engine.Ready())
+        return "cannot measure the report's text: this process runs without Qt's font engine";
+    QFont markFont{QString::fromLatin1(ReportMarkFamily)};
+    markFont.setPixelSize(ReportMarkPixels);
+    markFont.setBold(ReportMarkBold);
+    const QFontMetrics metrics(markFont);
+    const ReportDocument report =
+        FolderReportOfScan(scan, English, [&metrics](const QString &text) { return metrics.horizontalAdvance(text); });
+    QString error;
+    if (!SaveReportFile(path, report, rtf, &error))
+        return "cannot write the report \"" + path + "\": " + error.toStdString();
+    return {};
+}
+
+// folder as an absolute path ending in "/", for the report's heading; links are kept.
+std::string AbsoluteFolder(const std::string &folder)
+{
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(folder, error);
+    if (error)
+        return folder;
+    std::string text = path.lexically_normal().native();
+    if (text.empty() || text.back() != '/')
+        text.push_back('/');
+    return text;
+}
+
 }  // namespace
 
 int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
 {
     int filterIndex = 0;
     bool count = false;
+    bool recursive = false;
+    std::optional<std::string> reportPath;
     SortState sort;
     bool descending = false;
     std::vector<std::string> operands;
@@ -120,6 +266,12 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
             count = true;
         } else if (arg == "--desc") {
             descending = true;
+        } else if (arg == "--recursive") {
+            recursive = true;
+        } else if (std::optional<std::string_view> file = OptionValue(arg, "--report", i, argc, argv)) {
+            if (file->empty())
+                return Fail(err, "--report needs a file name ending in .rtf or .txt");
+            reportPath = std::string(*file);
         } else if (std::optional<std::string_view> key = OptionValue(arg, "--sort", i, argc, argv)) {
             static constexpr std::string_view keys[] = {"ext", "width", "height", "name"};
             auto found = std::find(std::begin(keys), std::end(keys), *key);
@@ -130,6 +282,8 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
             filterIndex = FilterIndexOfName(*kind);
             if (filterIndex < 0)
                 return Fail(err, "unknown kind \"" + std::string(*kind) + "\"; use " + KindChoices);
+        } else if (arg == "--report") {
+            return Fail(err, "--report needs a file name ending in .rtf or .txt");
         } else if (arg == "--sort" || arg == "--filter") {
             return Fail(err, std::string(arg) + " needs " + (arg == "--sort" ? "a key: " + SortKeyChoices
                                                                               : "a kind: " + KindChoices));
@@ -139,6 +293,20 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
     }
     if (descending && !sort.IsSorted())
         return Fail(err, "--desc needs --sort (see --help)");
+    // The report is that of the statistics by folders.
+    recursive = recursive || reportPath.has_value();
+    if (recursive && (sort.IsSorted() || descending || count)) {
+        const char *option = sort.IsSorted() ? "--sort" : descending ? "--desc" : "--count";
+        return Fail(err, std::string(option) + " applies to the folder listing, not to " +
+                             (reportPath ? "--report" : "--recursive") + " (see --help)");
+    }
+    std::optional<bool> rtf;
+    if (reportPath) {
+        rtf = ReportIsRtf(*reportPath);
+        if (!rtf)
+            return Fail(err, "cannot tell the report's type from \"" + *reportPath +
+                                 "\": give a file name ending in .rtf (rich text) or .txt (plain text)");
+    }
     sort.SortDescending = descending ? 1 : 0;
     if (operands.size() != 1)
         return Fail(err, operands.empty() ? "no folder given (see --help)" : "give exactly one folder (see --help)");
@@ -148,6 +316,21 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
         ::closedir(dir);
     } else {
         return Fail(err, "cannot read the folder \"" + folder + "\": " + std::strerror(errno));
+    }
+
+    if (recursive) {
+        ScanResults scan;
+        ScanFolder(AbsoluteFolder(folder), FilterMasks(filterIndex), scan);
+        // The report first: when it cannot be written, nothing is printed either.
+        if (reportPath) {
+            if (std::string error = SaveReport(scan, *reportPath, *rtf); !error.empty())
+                return Fail(err, error);
+        }
+        WriteStatistics(out, scan);
+        WriteFolderTable(out, scan);
+        if (std::fflush(out) != 0)
+            return Fail(err, std::string("cannot write the output: ") + std::strerror(errno));
+        return 0;
     }
 
     std::vector<ImageRow> rows;

@@ -117,6 +117,19 @@ private slots:
         QTest::newRow("filter without kind") << QStringList{"/", "--filter"} << "needs a kind";
         QTest::newRow("unknown sort key") << QStringList{"--sort", "size", "/"} << "unknown sort key";
         QTest::newRow("desc without sort") << QStringList{"--desc", "/"} << "--desc needs --sort";
+        QTest::newRow("sort with recursive") << QStringList{"--recursive", "--sort=name", "/"}
+                                             << "--sort applies to the folder listing, not to --recursive";
+        QTest::newRow("count with report") << QStringList{"--count", "--report", "/tmp/r.txt", "/"}
+                                           << "--count applies to the folder listing, not to --report";
+        QTest::newRow("report without file") << QStringList{"/", "--report"} << "--report needs a file name";
+        QTest::newRow("report of unknown type") << QStringList{"--report", "/tmp/r.doc", "/"}
+                                                << "cannot tell the report's type from \"/tmp/r.doc\"";
+        QTest::newRow("report without extension") << QStringList{"--report=/tmp/rtf", "/"}
+                                                  << "cannot tell the report's type";
+        QTest::newRow("hidden name is no extension") << QStringList{"--report=/tmp/.txt", "/"}
+                                                     << "cannot tell the report's type";
+        QTest::newRow("recursive, missing folder") << QStringList{"--recursive", "/no/such/folder"}
+                                                   << "cannot read the folder";
     }
 
     void badInput()
@@ -130,6 +143,111 @@ private slots:
         QCOMPARE(r.status, 2);
         QVERIFY(r.out.isEmpty());
         QVERIFY2(r.err.contains(message.toUtf8()), r.err.constData());
+    }
+
+    // The statistics lines, then the per-folder table: folders without images (a
+    // folder of only non-images, an empty one) have no row, hidden folders are scanned.
+    void recursivePrintsLinesAndTable()
+    {
+        Scratch dir;
+        dir.Write("a.png", PngBytes(16, 16));
+        dir.Write("b.gif", GifBytes(16, 16));
+        dir.MakeFolder(".hidden");
+        dir.Write(".hidden/c.ico", IcoBytes(32, 32));
+        dir.MakeFolder("docs");
+        dir.Write("docs/readme.txt", "x");
+        dir.Write("docs/x.ng", "x");
+        dir.MakeFolder("deep");
+        dir.MakeFolder("deep/er");
+        dir.Write("deep/er/d.jpg", JpegBytes(8, 8));
+        dir.Write("deep/er/e.jpeg", JpegBytes(7, 7));
+        dir.Write("deep/er/f.JPG", JpegBytes(9, 9));
+        dir.Write("deep/er/broken.png", "short");
+
+        ScanResult r = Scan({"--recursive", dir.Path()});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
+        QList<QByteArray> lines = r.out.split('\n');
+        QVERIFY(lines.first().startsWith("Scanning  time\t"));
+        QCOMPARE(lines.mid(1), (QList<QByteArray>{
+                                   "Scanned: folders\t5",
+                                   "files\t9",
+                                   "Found for processing\t7",
+                                   "read error\t1",
+                                   "",
+                                   "Files\tI\tB\tG\tJ\tJe\tP\tE\tW\tFolder name",
+                                   "2\t\t\tG\t\t\tP\t\t\t..",
+                                   "1\tI\t\t\t\t\t\t\t\t../.hidden/",
+                                   "4\t\t\t\tJ\tJe\tP\t\t\t../deep/er/",
+                                   "",
+                               }));
+
+        // The filter narrows the scan as the filter box does in the window.
+        r = Scan({"--recursive", "--filter=gif", dir.Path()});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains("\nFound for processing\t1\n\n"));
+        QVERIFY(r.out.endsWith("Folder name\n1\t\t\tG\t\t\t\t\t\t..\n"));
+    }
+
+    // --report implies --recursive; the file's type follows its extension in any case.
+    void reportImpliesRecursive()
+    {
+        Scratch dir;
+        dir.MakeFolder("sub");
+        dir.Write("sub/a.bmp", BmpBytes(4, 4));
+        const std::string report = dir.Path("Report.TXT");
+        ScanResult r = Scan({"--report", report, dir.Path()});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.endsWith("Folder name\n1\t\tB\t\t\t\t\t\t\t../sub/\n"));
+        QFile file(QString::fromStdString(report));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QByteArray::fromStdString(dir.Path()));
+        QVERIFY(lines[1].endsWith("Quantity\tICO\tBMP\tGIF\tJPG\tJPeG\tPNG\tEMF\tWMF\tFile path"));
+        QVERIFY(lines[2].endsWith("1\t  \t  B\t  \t  \t  \t  \t  \t  \t../sub/"));
+
+        // A relative folder is named in full in the report's heading.
+        QVERIFY(::chdir(dir.Path().c_str()) == 0);
+        r = Scan({"--report=r.rtf", "sub"});
+        QCOMPARE(r.status, 0);
+        file.close();
+        file.setFileName(QString::fromStdString(dir.Path("r.rtf")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray rtf = file.readAll();
+        QVERIFY(rtf.startsWith("{\\rtf1"));
+        QVERIFY(rtf.contains(QByteArray::fromStdString(" " + dir.Path("sub/") + "\\par")));
+        QVERIFY(::chdir("/") == 0);
+    }
+
+    // A report that cannot be written: the message, status 2, nothing printed, and the
+    // file that was there is kept whole.
+    void unwritableReport()
+    {
+        Scratch dir;
+        dir.Write("a.png", PngBytes(1, 1));
+        dir.MakeFolder("locked");
+        const std::string kept = dir.Write("locked/old.rtf", "old report");
+        ::chmod(dir.Path("locked").c_str(), 0555);
+        const std::string intoFolder = dir.MakeFolder("folder.txt");
+        {
+            AsUnprivilegedUser user;
+            ScanResult r = Scan({"--report", kept, dir.Path()});
+            QCOMPARE(r.status, 2);
+            QVERIFY(r.out.isEmpty());
+            QVERIFY2(r.err.contains(QByteArray::fromStdString("cannot write the report \"" + kept + "\"")),
+                     r.err.constData());
+        }
+        QFile file(QString::fromStdString(kept));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old report"));
+        QCOMPARE(QDir(QString::fromStdString(dir.Path("locked"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"old.rtf"});
+
+        ScanResult r = Scan({"--report", intoFolder, dir.Path()});
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.err.contains("cannot write the report"));
+        ::chmod(dir.Path("locked").c_str(), 0755);
     }
 
     void unreadableFolderAndDashNames()
@@ -163,5 +281,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScanCommand)
+// A GUI application, as the report's text measure needs Qt's font engine.
+QTEST_MAIN(TestScanCommand)
 #include "tst_scancommand.moc"
