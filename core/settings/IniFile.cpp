@@ -75,8 +75,10 @@ std::optional<qint32> ParseIniInteger(QByteArrayView text)
                 return std::nullopt;
             magnitude = magnitude * 16 + digit;
         }
-        const auto bits = quint32(magnitude);  // "$FFFFFFFF" is -1, as a 32-bit value
-        return negative ? -qint32(bits) : qint32(bits);
+        // "$FFFFFFFF" is -1, as a 32-bit value; a sign negates in 32 bits as well, so
+        // that "-$80000000" stays the smallest value instead of overflowing.
+        const auto bits = quint32(magnitude);
+        return qint32(negative ? 0u - bits : bits);
     }
     for (char c : digits) {
         if (c < '0' || c > '9')
