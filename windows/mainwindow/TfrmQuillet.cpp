@@ -41,13 +41,16 @@
 #include "ui/progress/KavoFormProgress.h"
 #include "ui/tree/KavoTreeView.h"
 #include "windows/about/TfrmAbout.h"
+#include "windows/chooser/CopyCommand.h"
 #include "windows/keyboard/TfrmK_B_D.h"
 #include "windows/main/FilterComboBox.h"
 #include "windows/main/ImageListDrawing.h"
 #include "windows/main/ImageListView.h"
 #include "windows/main/ListPopupMenu.h"
+#include "windows/openwith/TfrmOpenWith.h"
 #include "windows/options/TfrmOption.h"
 #include "windows/properties/TfrmProperties.h"
+#include "windows/stats/TfrmStat.h"
 #include "windows/viewer/QuickViewToggle.h"
 #include "windows/viewer/TfrmKavoViewImg.h"
 #include "windows/viewer/ViewingCommand.h"
@@ -80,10 +83,7 @@ constexpr std::size_t ProgressThreshold = 66;
 constexpr int FadeMilliseconds = 500;
 
 // Commands whose windows are not part of the program yet: they stay disabled.
-const QStringList PendingCommands = {
-    QStringLiteral("mnCopyFile"), QStringLiteral("mnViewingWith"), QStringLiteral("mnStatistics"),
-    QStringLiteral("mnStatisticsDirs"),
-};
+const QStringList PendingCommands = {};
 
 QLabel *MakeLabel(QWidget *parent, const QFont &font, const QColor &colour)
 {
@@ -240,7 +240,8 @@ void TfrmQuillet::CreateMenus()
     };
 
     QMenu *file = addMenu("mnFile");
-    AddCommand(file, "mnCopyFile", QKeySequence(Qt::CTRL | Qt::Key_C));
+    auto *copy = AddCommand(file, "mnCopyFile", QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(copy, &QAction::triggered, this, &TfrmQuillet::CopySelected);
     auto *properties = AddCommand(file, "mnProperties", QKeySequence(Qt::ALT | Qt::Key_Return));
     connect(properties, &QAction::triggered, this, [this] {
         UpdateSelectedFile();
@@ -252,10 +253,18 @@ void TfrmQuillet::CreateMenus()
 
     QMenu *images = addMenu("mnImages");
     AddCommand(images, "mnViewing", QKeySequence(Qt::CTRL | Qt::Key_V));
-    AddCommand(images, "mnViewingWith", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    auto *viewingWith = AddCommand(images, "mnViewingWith", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    connect(viewingWith, &QAction::triggered, this, [this] {
+        UpdateSelectedFile();
+        OpenWith(this, CurrentFile());
+    });
     images->addSeparator();
-    AddCommand(images, "mnStatistics", QKeySequence(Qt::CTRL | Qt::Key_F));
-    AddCommand(images, "mnStatisticsDirs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    auto *statistics = AddCommand(images, "mnStatistics", QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(statistics, &QAction::triggered, this,
+            [this] { mnStatisticsClick(this, CurrentFolder(), ListView_->Model().Totals()); });
+    auto *statisticsDirs = AddCommand(images, "mnStatisticsDirs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    connect(statisticsDirs, &QAction::triggered, this,
+            [this] { mnStatisticsDirsClick(this, CurrentFolder(), cmbFilter->currentData().toInt()); });
     images->addSeparator();
     auto *selectAll = AddCommand(images, "mnSelectAll", QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(selectAll, &QAction::triggered, this, &TfrmQuillet::mnSelectAllClick);
@@ -351,6 +360,7 @@ void TfrmQuillet::CreateToolbar()
         // The viewer buttons are the quick-view toggle's: it keeps the twins in step.
         (*buttons[language][2])->setProperty("tag", language);
         connect(*buttons[language][0], &QToolButton::clicked, this, &QWidget::close);
+        connect(*buttons[language][1], &QToolButton::clicked, this, &TfrmQuillet::CopySelected);
         (*buttons[language][1])->setEnabled(false);
     }
     Notebook->setCurrentIndex(LanguageIndex());
@@ -691,6 +701,21 @@ void TfrmQuillet::UpdateSortCommands()
     const bool sorted = UnsortedAndReverseEnabled(ListView_->Model().Sort());
     Command(QStringLiteral("mnUnsorted"))->setEnabled(sorted);
     Command(QStringLiteral("mnSort_Reverse"))->setEnabled(sorted);
+}
+
+void TfrmQuillet::CopySelected()
+{
+    QModelIndexList rows = ListView_->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    std::sort(rows.begin(), rows.end());  // first row to last, as the list shows them
+    std::vector<std::string> paths;
+    paths.reserve(std::size_t(rows.size()));
+    for (const QModelIndex &row : rows)
+        paths.push_back(ListView_->Model().FilePath(row.row()));
+    // The chooser works on a copy of the drive table; the box keeps following the mounts.
+    DriveTable drives = cmbDrive->Drives();
+    CopySelectedFiles(this, paths, drives);
 }
 
 void TfrmQuillet::SortByKey(int key)

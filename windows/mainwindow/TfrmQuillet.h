@@ -127,6 +127,7 @@ private:
     void ListViewSelectionChanged(const QItemSelection &selected);
     void UpdateStatisticsDirs();
     void mnSelectAllClick();
+    void CopySelected();
     void SortByKey(int key);
     void mnUnsortedClick();
     void mnSort_ReverseClick();
