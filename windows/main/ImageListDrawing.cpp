@@ -1,5 +1,10 @@
 #include "windows/main/ImageListDrawing.h"
 
+#include <algorithm>
+
+#include <QHeaderView>
+#include <QStyle>
+
 #include "core/settings/Settings.h"
 #include "windows/main/ImageListModel.h"
 #include "windows/main/ImageListView.h"
@@ -84,6 +89,18 @@ ImageListDelegate *ApplyListDrawing(ImageListView *list)
 {
     auto *delegate = new ImageListDelegate(list);
     list->setItemDelegate(delegate);
+    // The extension column must hold the widest caption in the bold extension font,
+    // beside its icon, or "WMF" and "JPEG" end in an ellipsis.
+    const QFontMetrics &ext = QFontMetrics(delegate->CellFont(ImageListModel::ExtColumn, false).Font);
+    int widest = 0;
+    for (const char *caption : {"ICO", "BMP", "GIF", "JPG", "JPEG", "PNG", "EMF", "WMF"})
+        widest = std::max(widest, ext.horizontalAdvance(QLatin1String(caption)));
+    QStyle *style = list->style();
+    const int icon = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    QHeaderView *header = list->header();
+    header->resizeSection(ImageListModel::ExtColumn,
+                          std::max(header->sectionSize(ImageListModel::ExtColumn), icon + widest + 6 * margin));
     return delegate;
 }
 
