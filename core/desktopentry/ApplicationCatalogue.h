@@ -1,6 +1,6 @@
 #pragma once
 // The installed applications that open a MIME type, as the freedesktop.org menu and
-// MIME-application specifications find them: .desktop files under each data folder's
+// MIME-application rules find them: .desktop files under each data folder's
 // applications/, ordered by mimeapps.list (the default first).
 
 #include <functional>

@@ -13,7 +13,7 @@ namespace quillet {
 
 // The data folders and mimeapps.list files of this session, from XDG_DATA_HOME,
 // XDG_DATA_DIRS, XDG_CONFIG_HOME, XDG_CONFIG_DIRS and XDG_CURRENT_DESKTOP (with the
-// specification's defaults for unset variables).
+// freedesktop.org base-directory defaults for unset variables).
 ApplicationFolders SessionApplicationFolders();
 
 // The MIME type of a file: by its name, else by its first bytes.
