@@ -11,10 +11,10 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include <QCollator>
-#include <QCollatorSortKey>
 #include <QDir>
 #include <QFile>
+
+#include "core/NameOrder.h"
 
 namespace quillet {
 
@@ -308,17 +308,8 @@ void ListSubfolders(const std::string &folder, SubfolderList &list, std::uint32_
             sub.HasSubfolders = HasSubfolders(prefix + sub.Name, excludeAttributes);
     }
 
-    QCollator collator;  // the user's locale
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<std::pair<QCollatorSortKey, size_t>> keys;
-    keys.reserve(found.size());
-    for (size_t i = 0; i < found.size(); ++i)
-        keys.emplace_back(collator.sortKey(QFile::decodeName(QByteArray::fromStdString(found[i].Name))), i);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
-    list.reserve(found.size());
-    for (const auto &key : keys)
-        list.push_back(std::move(found[key.second]));
+    SortByName(found, [](const Subfolder &sub) -> const std::string & { return sub.Name; });
+    list = std::move(found);
 }
 
 void SplitNameExt(std::string_view path, bool keepDot, tNameExt &result)

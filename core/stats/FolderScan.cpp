@@ -10,13 +10,11 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include <QCollator>
-#include <QCollatorSortKey>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include "core/FileListing.h"
 #include "core/ImageProbe.h"
+#include "core/NameOrder.h"
 
 namespace quillet {
 
@@ -213,19 +211,7 @@ void ScanFolder(const std::string &folder, std::string_view masks, ScanResults &
 
 void SortFolderRows(FolderRowList &rows)
 {
-    QCollator collator;  // the user's locale
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<std::pair<QCollatorSortKey, size_t>> keys;
-    keys.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        keys.emplace_back(collator.sortKey(QFile::decodeName(QByteArray::fromStdString(rows[i].Key))), i);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
-    FolderRowList sorted;
-    sorted.reserve(rows.size());
-    for (const auto &key : keys)
-        sorted.push_back(std::move(rows[key.second]));
-    rows = std::move(sorted);
+    SortByName(rows, [](const FolderRow &row) -> const std::string & { return row.Key; });
 }
 
 std::string TargetFolder(const std::string &scannedFolder, const std::string &key)
