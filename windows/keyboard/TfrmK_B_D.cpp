@@ -6,17 +6,17 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "core/settings/Settings.h"
 #include "core/text/KavoLanguageEx.h"
 #include "core/text/Language.h"
 #include "platform/cursors/CursorSlots.h"
+#include "ui/FontSampleLabel.h"
 #include "ui/Glyphs.h"
 #include "ui/KavoBitBtn.h"
 #include "ui/ResizeGrip.h"
+#include "ui/ShadedRows.h"
 #include "ui/SystemMenu.h"
 #include "ui/TextMeasure.h"
 
@@ -25,39 +25,12 @@ namespace quillet {
 namespace {
 
 const QColor infoBackground(0xFF, 0xFF, 0xE1);  // clInfoBk
-const QColor lightShade(0xE3, 0xE3, 0xE3);      // cl3DLight
 const QColor maroon(0x80, 0x00, 0x00);
 const QColor blue(0x00, 0x00, 0xFF);
 
 constexpr int buttonPanelWidth = 96;
 constexpr int designButtonLeft = 8;
 constexpr int designButtonWidth = 80;
-
-// Every second row is shaded while the Line option is on; the option is read at each
-// paint, so the list follows it at once.
-class ShadedRowDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (Line && index.row() % 2 == 1)
-            option->backgroundBrush = lightShade;
-    }
-};
-
-QLabel *FontTemplate(QWidget *parent, const QFont &font, const QColor &colour)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->hide();
-    return label;
-}
 
 }  // namespace
 
@@ -117,8 +90,8 @@ TfrmK_B_D::TfrmK_B_D(const OwnerFrame &owner, QWidget *parent)
     buttonsLayout->addWidget(imgResize, 0, Qt::AlignRight | Qt::AlignBottom);
     clientLayout->addWidget(pnlButtons);
 
-    Label_Key = FontTemplate(clientArea(), PixelFont(QStringLiteral("Tahoma"), 13, true), maroon);
-    Label_Action = FontTemplate(clientArea(), PixelFont(QStringLiteral("MS Sans Serif"), 13), blue);
+    Label_Key = FontSampleLabel(clientArea(), PixelFont(QStringLiteral("Tahoma"), 13, true), maroon);
+    Label_Action = FontSampleLabel(clientArea(), PixelFont(QStringLiteral("MS Sans Serif"), 13), blue);
 
     for (QWidget *widget : {static_cast<QWidget *>(this), clientArea(), static_cast<QWidget *>(pnlGeneralPanel),
                             static_cast<QWidget *>(pnlWorkingPanel), static_cast<QWidget *>(ListView),
@@ -156,9 +129,9 @@ void TfrmK_B_D::AddKeyRow(const QString &key, const QString &action)
 {
     auto *item = new QTreeWidgetItem(ListView, {key, action});
     item->setFont(0, Label_Key->font());
-    item->setForeground(0, Label_Key->palette().color(QPalette::WindowText));
+    item->setForeground(0, LabelColour(Label_Key));
     item->setFont(1, Label_Action->font());
-    item->setForeground(1, Label_Action->palette().color(QPalette::WindowText));
+    item->setForeground(1, LabelColour(Label_Action));
     widths_.widen(TextWidthInFont(key, Label_Key->font()), TextWidthInFont(action, Label_Action->font()));
 }
 

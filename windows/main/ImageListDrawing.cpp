@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QStyle>
 
-#include "core/settings/Settings.h"
 #include "windows/main/ImageListModel.h"
 #include "windows/main/ImageListView.h"
 
@@ -29,10 +28,8 @@ ListTemplateFonts DefaultListTemplateFonts()
             Template("Tahoma", true, Qt::red), Template("MS Sans Serif", false, Qt::blue)};
 }
 
-QColor RowShadeColour() { return QColor(0xE3, 0xE3, 0xE3); }
-
 ImageListDelegate::ImageListDelegate(QObject *parent)
-    : QStyledItemDelegate(parent)
+    : ShadedRowDelegate(parent)
 {
     SetTemplateFonts(DefaultListTemplateFonts());
 }
@@ -66,11 +63,9 @@ const ListTemplateFont &ImageListDelegate::CellFont(int column, bool sizeUnknown
     return *templates[TemplateOfCell(column, sizeUnknown)];
 }
 
-bool ImageListDelegate::RowShaded(int row) { return Line && row % 2 == 1; }
-
 void ImageListDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
+    ShadedRowDelegate::initStyleOption(option, index);  // the shading of odd rows
     bool sizeUnknown = false;
     if (const auto *model = qobject_cast<const ImageListModel *>(index.model());
         model && index.row() < model->RowCountOfList()) {
@@ -81,8 +76,6 @@ void ImageListDelegate::initStyleOption(QStyleOptionViewItem *option, const QMod
     option->font = look.Font;
     option->fontMetrics = metrics_[TemplateOfCell(index.column(), sizeUnknown)];
     option->palette.setColor(QPalette::Text, look.Colour);
-    if (RowShaded(index.row()))
-        option->backgroundBrush = RowShadeColour();
 }
 
 ImageListDelegate *ApplyListDrawing(ImageListView *list)

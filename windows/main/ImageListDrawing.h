@@ -10,6 +10,8 @@
 #include <QList>
 #include <QStyledItemDelegate>
 
+#include "ui/ShadedRows.h"
+
 namespace quillet {
 
 class ImageListView;
@@ -31,11 +33,8 @@ struct ListTemplateFonts {
 // Tahoma 13 bold maroon, Tahoma 13 black, Tahoma 13 bold red, MS Sans Serif 13 blue.
 ListTemplateFonts DefaultListTemplateFonts();
 
-// The light 3D colour (cl3DLight, 0xE3E3E3) that shades the odd rows, as in the
-// keyboard window's list.
-QColor RowShadeColour();
-
-class ImageListDelegate : public QStyledItemDelegate {
+// The odd rows are shaded by the shared rule of ui/ShadedRows.h.
+class ImageListDelegate : public ShadedRowDelegate {
     Q_OBJECT
 
 public:
@@ -46,8 +45,6 @@ public:
 
     // The template a cell takes; sizeUnknown: the row's width or height is 0.
     const ListTemplateFont &CellFont(int column, bool sizeUnknown) const;
-    // Rows 1, 3, 5, ... while the "Line" option is on.
-    static bool RowShaded(int row);
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

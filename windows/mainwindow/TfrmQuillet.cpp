@@ -27,6 +27,7 @@
 #include "platform/shell/ShellVerbs.h"
 #include "platform/volumes/MountWatcher.h"
 #include "ui/CaptionLook.h"
+#include "ui/FontSampleLabel.h"
 #include "ui/Glyphs.h"
 #include "ui/Hints.h"
 #include "ui/MenuBarJustify.h"
@@ -84,16 +85,6 @@ constexpr int FadeMilliseconds = 500;
 
 // Commands whose windows are not part of the program yet: they stay disabled.
 const QStringList PendingCommands = {};
-
-QLabel *MakeLabel(QWidget *parent, const QFont &font, const QColor &colour)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(font);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
-    return label;
-}
 
 }  // namespace
 
@@ -422,7 +413,7 @@ void TfrmQuillet::CreateStatusBar()
     nbStatusBar->setObjectName(QStringLiteral("nbStatusBar"));
     bar->addWidget(nbStatusBar);
 
-    lblHint = MakeLabel(nbStatusBar, PixelFont(QStringLiteral("Times New Roman"), 15, false, true), Qt::blue);
+    lblHint = ColouredLabel(nbStatusBar, PixelFont(QStringLiteral("Times New Roman"), 15, false, true), Qt::blue);
     lblHint->setObjectName(QStringLiteral("lblHint"));
     lblHint->setAlignment(Qt::AlignCenter);
     nbStatusBar->addWidget(lblHint);  // page "Hint"
@@ -433,9 +424,9 @@ void TfrmQuillet::CreateStatusBar()
     infoRow->setContentsMargins(4, 0, 0, 0);
     infoRow->setSpacing(0);
     const QFont totalFont = PixelFont(QStringLiteral("Tahoma"), 15, true);
-    lblTotalTitle = MakeLabel(info, totalFont, QColor(0x00, 0x00, 0x80));
+    lblTotalTitle = ColouredLabel(info, totalFont, QColor(0x00, 0x00, 0x80));
     lblTotalTitle->setObjectName(QStringLiteral("lblTotalTitle"));
-    lblTotal = MakeLabel(info, totalFont, QColor(0x00, 0x00, 0x80));
+    lblTotal = ColouredLabel(info, totalFont, QColor(0x00, 0x00, 0x80));
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     lblTotal->setText(QStringLiteral("0"));
     auto *imgResize = new ResizeGrip(info);

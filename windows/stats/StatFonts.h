@@ -23,6 +23,5 @@ inline const QColor red{0xFF, 0x00, 0x00};
 inline const QColor olive{0x80, 0x80, 0x00};
 inline const QColor teal{0x00, 0x80, 0x80};
 inline const QColor infoBackground{0xFF, 0xFF, 0xE1};  // clInfoBk
-inline const QColor lightShade{0xE3, 0xE3, 0xE3};      // cl3DLight
 
 }  // namespace quillet::statfonts

@@ -16,23 +16,23 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "core/FileListing.h"
 #include "core/settings/QuilletError.h"
-#include "core/settings/Settings.h"
 #include "core/stats/FolderReport.h"
 #include "core/stats/StatisticsTexts.h"
 #include "core/text/KavoLanguageEx.h"
 #include "core/text/Language.h"
 #include "platform/cursors/CursorSlots.h"
 #include "platform/shell/ShellVerbs.h"
+#include "ui/FontSampleLabel.h"
 #include "ui/Glyphs.h"
 #include "ui/Hints.h"
 #include "ui/KavoBitBtn.h"
 #include "ui/ResizeGrip.h"
+#include "ui/ShadedRows.h"
 #include "ui/SystemMenu.h"
 #include "ui/TextMeasure.h"
 #include "ui/messages/KavoMessages.h"
@@ -60,33 +60,6 @@ constexpr std::size_t ProgressThreshold = 66;
 QString lastReportFileName = ReportTitle();
 int lastReportFilterIndex = 1;
 
-// Every second row is shaded while the Line option is on.
-class ShadedRowDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (Line && index.row() % 2 == 1)
-            option->backgroundBrush = lightShade;
-    }
-};
-
-QLabel *FontSample(QWidget *parent, const QFont &font, const QColor &colour)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->hide();
-    return label;
-}
-
-QColor SampleColour(const QLabel *label) { return label->palette().color(QPalette::WindowText); }
-
 QIcon ThemedOr(const char *name, QStyle::StandardPixmap fallback)
 {
     return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
@@ -105,9 +78,9 @@ TfrmStatDir::TfrmStatDir(const ScanResults &scan, QWidget *parent)
     clientLayout->setContentsMargins(0, 0, 0, 0);
     clientLayout->setSpacing(0);
 
-    Label_Count = FontSample(clientArea(), PointFont("Tahoma", 10), Qt::black);
-    Label_Marks = FontSample(clientArea(), PointFont("Tahoma", 10, true), maroon);
-    Label_Folder = FontSample(clientArea(), PointFont("MS Sans Serif", 10), blue);
+    Label_Count = FontSampleLabel(clientArea(), PointFont("Tahoma", 10), Qt::black);
+    Label_Marks = FontSampleLabel(clientArea(), PointFont("Tahoma", 10, true), maroon);
+    Label_Folder = FontSampleLabel(clientArea(), PointFont("MS Sans Serif", 10), blue);
 
     ListView = new QTreeWidget(clientArea());
     ListView->setObjectName(QStringLiteral("ListView"));
@@ -209,17 +182,17 @@ void TfrmStatDir::FillList()
         item->setText(FilesColumn, locale.toString(qulonglong(row.Images)));
         item->setTextAlignment(FilesColumn, Qt::AlignRight | Qt::AlignVCenter);
         item->setFont(FilesColumn, Label_Count->font());
-        item->setForeground(FilesColumn, SampleColour(Label_Count));
+        item->setForeground(FilesColumn, LabelColour(Label_Count));
         for (int group = 1; group < ImageGroupCount; ++group) {
             const int column = FirstMarkColumn + group - 1;
             item->setText(column, row.HasGroup(group) ? QStringLiteral("X") : QStringLiteral(" "));
             item->setTextAlignment(column, Qt::AlignCenter);
             item->setFont(column, Label_Marks->font());
-            item->setForeground(column, SampleColour(Label_Marks));
+            item->setForeground(column, LabelColour(Label_Marks));
         }
         item->setText(FolderColumn, QFile::decodeName(QByteArray::fromStdString(row.Key)));
         item->setFont(FolderColumn, Label_Folder->font());
-        item->setForeground(FolderColumn, SampleColour(Label_Folder));
+        item->setForeground(FolderColumn, LabelColour(Label_Folder));
     }
 }
 
