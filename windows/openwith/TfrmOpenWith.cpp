@@ -7,13 +7,12 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include <sys/stat.h>
-
 #include "core/text/BilingualText.h"
 #include "core/text/KavoLanguageEx.h"
 #include "core/text/Language.h"
 #include "platform/cursors/CursorSlots.h"
 #include "platform/shell/OpenWithApplications.h"
+#include "ui/FontSampleLabel.h"
 #include "ui/Glyphs.h"
 #include "ui/KavoBitBtn.h"
 #include "ui/SystemMenu.h"
@@ -65,12 +64,8 @@ TfrmOpenWith::TfrmOpenWith(const OwnerFrame &owner, const std::string &path, std
     layout->setContentsMargins(8, 6, 8, 4);
     layout->setSpacing(5);
 
-    lblTitle = new QLabel(clientArea());
-    lblTitle->setFont(PixelFont(QStringLiteral("Times New Roman"), 15));
+    lblTitle = ColouredLabel(clientArea(), PixelFont(QStringLiteral("Times New Roman"), 15), maroon);
     lblTitle->setWordWrap(true);
-    QPalette titlePalette = lblTitle->palette();
-    titlePalette.setColor(QPalette::WindowText, maroon);
-    lblTitle->setPalette(titlePalette);
     layout->addWidget(lblTitle);
 
     lstPrograms = new QListWidget(clientArea());
@@ -177,14 +172,8 @@ bool OpenWithDialog(QWidget *owner, const std::string &path)
 
 void OpenWith(QWidget *owner, const std::string &path)
 {
-    if (path.empty())
-        return;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
-        ShowMessageBox(SourceFileNotFoundText(LanguageIndex()), mkError);
-        return;
-    }
-    OpenWithDialog(owner, path);
+    if (SelectedFileFound(path))
+        OpenWithDialog(owner, path);
 }
 
 }  // namespace quillet

@@ -22,6 +22,7 @@
 #include "core/text/Language.h"
 #include "platform/cursors/CursorSlots.h"
 #include "platform/shell/FileManagerBus.h"
+#include "ui/FontSampleLabel.h"
 #include "ui/Glyphs.h"
 #include "ui/KavoBitBtn.h"
 #include "ui/SystemMenu.h"
@@ -103,6 +104,18 @@ std::uint64_t EntriesOf(const std::string &folder)
 
 QString SourceFileNotFoundText(int languageIndex) { return Texts().sourceNotFound[languageIndex]; }
 
+bool SelectedFileFound(const std::string &path)
+{
+    if (path.empty())
+        return false;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        ShowMessageBox(SourceFileNotFoundText(LanguageIndex()), mkError);
+        return false;
+    }
+    return true;
+}
+
 QList<QPair<QString, QString>> ItemProperties(const std::string &path, int languageIndex)
 {
     QList<QPair<QString, QString>> rows;
@@ -147,11 +160,7 @@ TfrmProperties::TfrmProperties(const OwnerFrame &owner, const std::string &path,
     layout->setContentsMargins(10, 8, 10, 6);
     layout->setSpacing(6);
 
-    lblTitle = new QLabel(clientArea());
-    lblTitle->setFont(PixelFont(QStringLiteral("Times New Roman"), 17, true));
-    QPalette titlePalette = lblTitle->palette();
-    titlePalette.setColor(QPalette::WindowText, maroon);
-    lblTitle->setPalette(titlePalette);
+    lblTitle = ColouredLabel(clientArea(), PixelFont(QStringLiteral("Times New Roman"), 17, true), maroon);
     lblTitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(lblTitle);
 
@@ -188,11 +197,8 @@ void TfrmProperties::FillRows()
     for (const auto &[caption, value] : rows) {
         auto *captionLabel = new QLabel(caption, pnlRows);
         captionLabel->setFont(PixelFont(QStringLiteral("Tahoma"), 13, true));
-        auto *valueLabel = new QLabel(value, pnlRows);
-        valueLabel->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
-        QPalette valuePalette = valueLabel->palette();
-        valuePalette.setColor(QPalette::WindowText, navy);
-        valueLabel->setPalette(valuePalette);
+        QLabel *valueLabel = ColouredLabel(pnlRows, PixelFont(QStringLiteral("Tahoma"), 13), navy);
+        valueLabel->setText(value);
         valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
         rows_->addRow(captionLabel, valueLabel);
         // Rows added to a window already showing appear at once, not a turn later.
@@ -231,14 +237,8 @@ bool ShowProperties(QWidget *owner, const std::string &path)
 
 void ShowFileProperties(QWidget *owner, const std::string &path)
 {
-    if (path.empty())
-        return;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
-        ShowMessageBox(SourceFileNotFoundText(LanguageIndex()), mkError);
-        return;
-    }
-    ShowProperties(owner, path);
+    if (SelectedFileFound(path))
+        ShowProperties(owner, path);
 }
 
 void ShowFolderProperties(QWidget *owner, const std::string &folder)

@@ -55,4 +55,9 @@ void ShowFolderProperties(QWidget *owner, const std::string &folder);
 // The text shown when the file of a command is gone.
 QString SourceFileNotFoundText(int languageIndex);
 
+// The first step of the main window's commands on the selected file: false, with
+// nothing said, for an empty path (no single row selected); false after "Source file
+// not found" for a file that is gone or is a folder; else true.
+bool SelectedFileFound(const std::string &path);
+
 }  // namespace quillet
