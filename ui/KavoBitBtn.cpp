@@ -11,49 +11,31 @@ TKavoBitBtn::TKavoBitBtn(const QString &text, QWidget *parent) : QPushButton(tex
 {
     setCursor(Qt::PointingHandCursor);
     setBackgroundRole(QPalette::Button);
-    fontStyleMove_ = FontStyleOf(font());
+    hover_.Style = FontStyleOf(font());
     update();
 }
 
 void TKavoBitBtn::setFontColorMove(const QColor &colour)
 {
-    fontColorMove_ = colour;
+    hover_.Colour = colour;
     update();
 }
 
 void TKavoBitBtn::setFontStyleMove(FontStyles style)
 {
-    fontStyleMove_ = style;
+    hover_.Style = style;
     update();
 }
 
-QColor TKavoBitBtn::fontColor() const { return palette().color(QPalette::Active, QPalette::ButtonText); }
+QColor TKavoBitBtn::fontColor() const { return FontColourOf(*this, QPalette::ButtonText); }
 
-void TKavoBitBtn::setFontColor(const QColor &colour)
-{
-    // The disabled look keeps its grey text, as disabled buttons always show.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Active, QPalette::ButtonText, colour);
-    colours.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
-    setPalette(colours);
-}
+void TKavoBitBtn::setFontColor(const QColor &colour) { SetFontColourOf(*this, QPalette::ButtonText, colour); }
 
 void TKavoBitBtn::setFontStyle(FontStyles style) { setFont(WithFontStyle(font(), style)); }
 
-// Neither handler tests the enabled state: a disabled button takes the hover look too.
-void TKavoBitBtn::enterEvent(QEnterEvent *)
-{
-    savedColor_ = fontColor();
-    setFontColor(fontColorMove_);
-    savedStyle_ = fontStyle();
-    setFontStyle(fontStyleMove_);
-}
+void TKavoBitBtn::enterEvent(QEnterEvent *) { hover_.enter(*this); }
 
-void TKavoBitBtn::leaveEvent(QEvent *)
-{
-    setFontColor(savedColor_);
-    setFontStyle(savedStyle_);
-}
+void TKavoBitBtn::leaveEvent(QEvent *) { hover_.leave(*this); }
 
 void SetUpStandardButton(TKavoBitBtn *button, ButtonRole role, int glyphKind, const QString &caption,
                          const QString &hint)

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "ui/FontStyle.h"
+#include "ui/HoverFont.h"
 
 namespace quillet {
 
@@ -17,9 +18,9 @@ public:
     explicit TKavoBitBtn(QWidget *parent = nullptr);
     TKavoBitBtn(const QString &text, QWidget *parent = nullptr);
 
-    QColor FontColorMove() const { return fontColorMove_; }
+    QColor FontColorMove() const { return hover_.Colour; }
     void setFontColorMove(const QColor &colour);
-    FontStyles FontStyleMove() const { return fontStyleMove_; }
+    FontStyles FontStyleMove() const { return hover_.Style; }
     void setFontStyleMove(FontStyles style);
 
     // The font colour (the button text colour of the palette) and the font style.
@@ -33,11 +34,7 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    QColor fontColorMove_{0xFF, 0xFF, 0xFF};
-    FontStyles fontStyleMove_;
-    // What the font was when the mouse entered; black and plain until it first does.
-    QColor savedColor_{0, 0, 0};
-    FontStyles savedStyle_;
+    HoverFont hover_;
 };
 
 // The roles of standard buttons, which decide the colours they wear.

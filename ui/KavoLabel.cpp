@@ -12,48 +12,31 @@ TKavoLabel::TKavoLabel(const QString &text, QWidget *parent) : QLabel(text, pare
     // No background of its own: the parent's colour shows through.
     setAutoFillBackground(false);
     setForegroundRole(QPalette::WindowText);
-    fontStyleMove_ = FontStyleOf(font());
+    hover_.Style = FontStyleOf(font());
     update();
 }
 
 void TKavoLabel::setFontColorMove(const QColor &colour)
 {
-    fontColorMove_ = colour;
+    hover_.Colour = colour;
     update();
 }
 
 void TKavoLabel::setFontStyleMove(FontStyles style)
 {
-    fontStyleMove_ = style;
+    hover_.Style = style;
     update();
 }
 
-QColor TKavoLabel::fontColor() const { return palette().color(QPalette::Active, QPalette::WindowText); }
+QColor TKavoLabel::fontColor() const { return FontColourOf(*this, QPalette::WindowText); }
 
-void TKavoLabel::setFontColor(const QColor &colour)
-{
-    QPalette colours = palette();
-    colours.setColor(QPalette::Active, QPalette::WindowText, colour);
-    colours.setColor(QPalette::Inactive, QPalette::WindowText, colour);
-    setPalette(colours);
-}
+void TKavoLabel::setFontColor(const QColor &colour) { SetFontColourOf(*this, QPalette::WindowText, colour); }
 
 void TKavoLabel::setFontStyle(FontStyles style) { setFont(WithFontStyle(font(), style)); }
 
-// Neither handler tests the enabled state: a disabled label takes the hover look too.
-void TKavoLabel::enterEvent(QEnterEvent *)
-{
-    savedColor_ = fontColor();
-    setFontColor(fontColorMove_);
-    savedStyle_ = fontStyle();
-    setFontStyle(fontStyleMove_);
-}
+void TKavoLabel::enterEvent(QEnterEvent *) { hover_.enter(*this); }
 
-void TKavoLabel::leaveEvent(QEvent *)
-{
-    setFontColor(savedColor_);
-    setFontStyle(savedStyle_);
-}
+void TKavoLabel::leaveEvent(QEvent *) { hover_.leave(*this); }
 
 void TKavoLabel::mouseReleaseEvent(QMouseEvent *event)
 {

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "ui/FontStyle.h"
+#include "ui/HoverFont.h"
 
 namespace quillet {
 
@@ -17,9 +18,9 @@ public:
     explicit TKavoLabel(QWidget *parent = nullptr);
     TKavoLabel(const QString &text, QWidget *parent = nullptr);
 
-    QColor FontColorMove() const { return fontColorMove_; }
+    QColor FontColorMove() const { return hover_.Colour; }
     void setFontColorMove(const QColor &colour);
-    FontStyles FontStyleMove() const { return fontStyleMove_; }
+    FontStyles FontStyleMove() const { return hover_.Style; }
     void setFontStyleMove(FontStyles style);
 
     // The font colour (the text colour of the palette) and the font style.
@@ -37,10 +38,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QColor fontColorMove_{0xFF, 0xFF, 0xFF};
-    FontStyles fontStyleMove_;
-    QColor savedColor_{0, 0, 0};
-    FontStyles savedStyle_;
+    HoverFont hover_;
 };
 
 }  // namespace quillet
