@@ -26,6 +26,14 @@ using namespace quillet;
 
 enum ExitCode { Drawn = 0, Refused = 1, BadArguments = 2, ReadFailed = 3 };
 
+#if defined(__SANITIZE_ADDRESS__)  // GCC
+constexpr bool AddressSanitized = true;
+#elif defined(__has_feature)  // clang
+constexpr bool AddressSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool AddressSanitized = false;
+#endif
+
 void LimitResources()
 {
     auto limit = [](int resource, rlim_t value) {
@@ -33,7 +41,10 @@ void LimitResources()
         ::setrlimit(resource, &bound);
     };
     limit(RLIMIT_CPU, metafile::HelperCpuSeconds);
-    limit(RLIMIT_AS, metafile::HelperAddressSpace);
+    // AddressSanitizer's shadow memory alone takes terabytes of address space: in a
+    // sanitized build this bound would refuse every allocation after it.
+    if (!AddressSanitized)
+        limit(RLIMIT_AS, metafile::HelperAddressSpace);
     limit(RLIMIT_CORE, 0);
     limit(RLIMIT_FSIZE, 0);  // nothing writes files; standard output is a pipe
 }
