@@ -15,6 +15,7 @@
 #include "platform/instance/SingleInstance.h"
 #include "ui/KavoBitBtn.h"
 #include "ui/ShadowLabel.h"
+#include "tests/support/WidgetPictures.h"
 
 using namespace quillet;
 
@@ -29,13 +30,6 @@ bool IsLocked(const QString &path)
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     ::close(fd);
     return locked;
-}
-
-void SavePicture(QWidget &window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
-    QDir().mkpath(folder);
-    QVERIFY(window.grab().save(folder + QLatin1Char('/') + name));
 }
 
 }  // namespace
@@ -141,7 +135,7 @@ private slots:
         // The notice's text fits on its shape, and the button stands on it.
         QVERIFY(notice.lblText->sizeHint().width() <= notice.Shape->width());
         QVERIFY(notice.Shape->geometry().contains(notice.btnClose->geometry()));
-        SavePicture(notice, QStringLiteral("running-%1.png").arg(suffix));
+        QVERIFY(test::SaveGrab(notice, QStringLiteral("running-%1.png").arg(suffix)));
         QTest::keyClick(&notice, Qt::Key_Escape);
         QVERIFY(!notice.isVisible());
 
@@ -149,7 +143,7 @@ private slots:
         splash.show();
         QVERIFY(QTest::qWaitForWindowExposed(&splash));
         QVERIFY(splash.lblLoading->sizeHint().width() <= splash.lblLoading->width());
-        SavePicture(splash, QStringLiteral("loading-%1.png").arg(suffix));
+        QVERIFY(test::SaveGrab(splash, QStringLiteral("loading-%1.png").arg(suffix)));
         LanguageSwitch::Instance().SetLanguage(English);
     }
 };

@@ -1,8 +1,7 @@
 #pragma once
-// Helpers shared by the bad-input tests: running quillet-scan in-process, checking that
-// files kept their bytes.
+// Helpers shared by the bad-input tests: running quillet-scan in-process
+// (tests/support/ScanRun.h), checking that files kept their bytes.
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,40 +10,9 @@
 
 #include <QByteArray>
 
-#include "cli/ScanCommand.h"
+#include "tests/support/ScanRun.h"
 
 namespace quillet::test {
-
-struct ScanOutput {
-    int Status = 0;
-    QByteArray Out;
-    QByteArray Err;
-};
-
-inline QByteArray ReadStream(std::FILE *f)
-{
-    std::fflush(f);
-    std::rewind(f);
-    QByteArray bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, qsizetype(n));
-    std::fclose(f);
-    return bytes;
-}
-
-inline ScanOutput RunQuilletScan(std::vector<std::string> args)
-{
-    args.insert(args.begin(), "quillet-scan");
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::FILE *out = std::tmpfile(), *err = std::tmpfile();
-    const int status = RunScanCommand(int(args.size()), argv.data(), out, err);
-    return {status, ReadStream(out), ReadStream(err)};
-}
 
 // Read by its bytes: a name that is not UTF-8 would not survive a QString.
 inline QByteArray FileBytes(const std::string &path)

@@ -11,6 +11,7 @@
 #include "ui/messages/TfrmKavoMsg.h"
 #include "ui/tree/KavoTreeView.h"
 #include "windows/chooser/TfrmBrowseDir.h"
+#include "tests/support/TestPictures.h"
 
 using namespace quillet;
 using namespace quillet::test;
@@ -165,8 +166,7 @@ private slots:
 
     void pictures()
     {
-        const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
-        QVERIFY(QDir().mkpath(folder));
+        const QString folder = test::PictureFolder();
         ChooserMachine machine;
         for (int language : {0, 1}) {
             LanguageSwitch::Instance().SetLanguage(language);

@@ -4,44 +4,13 @@
 
 #include <sys/stat.h>
 
-#include "cli/ScanCommand.h"
+#include "tests/support/ScanRun.h"
 #include "tests/support/TestFiles.h"
 
 using namespace quillet;
 using namespace quillet::test;
 
 namespace {
-
-struct ScanResult {
-    int status;
-    QByteArray out;
-    QByteArray err;
-};
-
-QByteArray ReadAll(std::FILE *f)
-{
-    std::fflush(f);
-    std::rewind(f);
-    QByteArray bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, qsizetype(n));
-    std::fclose(f);
-    return bytes;
-}
-
-ScanResult Scan(std::vector<std::string> args)
-{
-    args.insert(args.begin(), "quillet-scan");
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::FILE *out = std::tmpfile(), *err = std::tmpfile();
-    int status = RunScanCommand(int(args.size()), argv.data(), out, err);
-    return {status, ReadAll(out), ReadAll(err)};
-}
 
 QList<QByteArray> SortedLines(const QByteArray &text)
 {
@@ -66,14 +35,14 @@ private slots:
         dir.Write("notes.txt", "x");
         dir.Write("broken.png", "short");
         dir.Write(std::string("caf\xE9-\xFF.gif"), GifBytes(5, 6));  // not UTF-8
-        ScanResult r = Scan({dir.Path()});
-        QCOMPARE(r.status, 0);
-        QVERIFY(r.err.isEmpty());
-        QCOMPARE(SortedLines(r.out), (QList<QByteArray>{"GIF\t5\t6\tcaf\xE9-\xFF.gif", "ICO\t256\t256\ticon.ico",
+        ScanOutput r = RunQuilletScan({dir.Path()});
+        QCOMPARE(r.Status, 0);
+        QVERIFY(r.Err.isEmpty());
+        QCOMPARE(SortedLines(r.Out), (QList<QByteArray>{"GIF\t5\t6\tcaf\xE9-\xFF.gif", "ICO\t256\t256\ticon.ico",
                                                         "JPG\t64\t48\tPhoto.JPG", "PNG\t0\t0\tbroken.png"}));
 
-        r = Scan({"--filter", "jpg", dir.Path()});
-        QCOMPARE(r.out, QByteArray("JPG\t64\t48\tPhoto.JPG\n"));
+        r = RunQuilletScan({"--filter", "jpg", dir.Path()});
+        QCOMPARE(r.Out, QByteArray("JPG\t64\t48\tPhoto.JPG\n"));
     }
 
     void sortsLikeTheList()
@@ -82,10 +51,10 @@ private slots:
         dir.Write("b.png", PngBytes(70000, 1));
         dir.Write("a.png", PngBytes(65535, 2));
         dir.Write("C.gif", GifBytes(300, 3));
-        ScanResult r = Scan({"--sort", "width", dir.Path()});
-        QCOMPARE(r.out, QByteArray("GIF\t300\t3\tC.gif\nPNG\t65535\t2\ta.png\nPNG\t70000\t1\tb.png\n"));
-        r = Scan({"--sort=name", "--desc", dir.Path()});
-        QCOMPARE(r.out, QByteArray("GIF\t300\t3\tC.gif\nPNG\t70000\t1\tb.png\nPNG\t65535\t2\ta.png\n"));
+        ScanOutput r = RunQuilletScan({"--sort", "width", dir.Path()});
+        QCOMPARE(r.Out, QByteArray("GIF\t300\t3\tC.gif\nPNG\t65535\t2\ta.png\nPNG\t70000\t1\tb.png\n"));
+        r = RunQuilletScan({"--sort=name", "--desc", dir.Path()});
+        QCOMPARE(r.Out, QByteArray("GIF\t300\t3\tC.gif\nPNG\t70000\t1\tb.png\nPNG\t65535\t2\ta.png\n"));
     }
 
     void countsAfterTheRows()
@@ -94,13 +63,13 @@ private slots:
         dir.Write("a.png", PngBytes(32, 32));
         dir.Write("b.png", PngBytes(32, 32));
         dir.Write("c.txt", "x");
-        ScanResult r = Scan({"--count", "--filter=PNG", dir.Path()});
-        QCOMPARE(r.status, 0);
-        QList<QByteArray> blocks = r.out.split('\n');
-        QVERIFY(r.out.contains("\n\nFiles seen\t3\nRows\t2\nKind none\t0\nKind ICO\t0\n"));
-        QVERIFY(r.out.contains("Kind PNG\t2\n"));
-        QVERIFY(r.out.contains("Size 32\t2\n"));
-        QVERIFY(r.out.endsWith("Size 256\t0\nRead errors\t0\n"));
+        ScanOutput r = RunQuilletScan({"--count", "--filter=PNG", dir.Path()});
+        QCOMPARE(r.Status, 0);
+        QList<QByteArray> blocks = r.Out.split('\n');
+        QVERIFY(r.Out.contains("\n\nFiles seen\t3\nRows\t2\nKind none\t0\nKind ICO\t0\n"));
+        QVERIFY(r.Out.contains("Kind PNG\t2\n"));
+        QVERIFY(r.Out.contains("Size 32\t2\n"));
+        QVERIFY(r.Out.endsWith("Size 256\t0\nRead errors\t0\n"));
     }
 
     void badInput_data()
@@ -139,10 +108,10 @@ private slots:
         std::vector<std::string> argv;
         for (const QString &a : args)
             argv.push_back(a.toStdString());
-        ScanResult r = Scan(argv);
-        QCOMPARE(r.status, 2);
-        QVERIFY(r.out.isEmpty());
-        QVERIFY2(r.err.contains(message.toUtf8()), r.err.constData());
+        ScanOutput r = RunQuilletScan(argv);
+        QCOMPARE(r.Status, 2);
+        QVERIFY(r.Out.isEmpty());
+        QVERIFY2(r.Err.contains(message.toUtf8()), r.Err.constData());
     }
 
     // The statistics lines, then the per-folder table: folders without images (a
@@ -164,10 +133,10 @@ private slots:
         dir.Write("deep/er/f.JPG", JpegBytes(9, 9));
         dir.Write("deep/er/broken.png", "short");
 
-        ScanResult r = Scan({"--recursive", dir.Path()});
-        QCOMPARE(r.status, 0);
-        QVERIFY2(r.err.isEmpty(), r.err.constData());
-        QList<QByteArray> lines = r.out.split('\n');
+        ScanOutput r = RunQuilletScan({"--recursive", dir.Path()});
+        QCOMPARE(r.Status, 0);
+        QVERIFY2(r.Err.isEmpty(), r.Err.constData());
+        QList<QByteArray> lines = r.Out.split('\n');
         QVERIFY(lines.first().startsWith("Scanning  time\t"));
         QCOMPARE(lines.mid(1), (QList<QByteArray>{
                                    "Scanned: folders\t5",
@@ -183,10 +152,10 @@ private slots:
                                }));
 
         // The filter narrows the scan as the filter box does in the window.
-        r = Scan({"--recursive", "--filter=gif", dir.Path()});
-        QCOMPARE(r.status, 0);
-        QVERIFY(r.out.contains("\nFound for processing\t1\n\n"));
-        QVERIFY(r.out.endsWith("Folder name\n1\t\t\tG\t\t\t\t\t\t..\n"));
+        r = RunQuilletScan({"--recursive", "--filter=gif", dir.Path()});
+        QCOMPARE(r.Status, 0);
+        QVERIFY(r.Out.contains("\nFound for processing\t1\n\n"));
+        QVERIFY(r.Out.endsWith("Folder name\n1\t\t\tG\t\t\t\t\t\t..\n"));
     }
 
     // --report implies --recursive; the file's type follows its extension in any case.
@@ -196,9 +165,9 @@ private slots:
         dir.MakeFolder("sub");
         dir.Write("sub/a.bmp", BmpBytes(4, 4));
         const std::string report = dir.Path("Report.TXT");
-        ScanResult r = Scan({"--report", report, dir.Path()});
-        QCOMPARE(r.status, 0);
-        QVERIFY(r.out.endsWith("Folder name\n1\t\tB\t\t\t\t\t\t\t../sub/\n"));
+        ScanOutput r = RunQuilletScan({"--report", report, dir.Path()});
+        QCOMPARE(r.Status, 0);
+        QVERIFY(r.Out.endsWith("Folder name\n1\t\tB\t\t\t\t\t\t\t../sub/\n"));
         QFile file(QString::fromStdString(report));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
@@ -209,8 +178,8 @@ private slots:
 
         // A relative folder is named in full in the report's heading.
         QVERIFY(::chdir(dir.Path().c_str()) == 0);
-        r = Scan({"--report=r.rtf", "sub"});
-        QCOMPARE(r.status, 0);
+        r = RunQuilletScan({"--report=r.rtf", "sub"});
+        QCOMPARE(r.Status, 0);
         file.close();
         file.setFileName(QString::fromStdString(dir.Path("r.rtf")));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -232,11 +201,11 @@ private slots:
         const std::string intoFolder = dir.MakeFolder("folder.txt");
         {
             AsUnprivilegedUser user;
-            ScanResult r = Scan({"--report", kept, dir.Path()});
-            QCOMPARE(r.status, 2);
-            QVERIFY(r.out.isEmpty());
-            QVERIFY2(r.err.contains(QByteArray::fromStdString("cannot write the report \"" + kept + "\"")),
-                     r.err.constData());
+            ScanOutput r = RunQuilletScan({"--report", kept, dir.Path()});
+            QCOMPARE(r.Status, 2);
+            QVERIFY(r.Out.isEmpty());
+            QVERIFY2(r.Err.contains(QByteArray::fromStdString("cannot write the report \"" + kept + "\"")),
+                     r.Err.constData());
         }
         QFile file(QString::fromStdString(kept));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -244,9 +213,9 @@ private slots:
         QCOMPARE(QDir(QString::fromStdString(dir.Path("locked"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"old.rtf"});
 
-        ScanResult r = Scan({"--report", intoFolder, dir.Path()});
-        QCOMPARE(r.status, 2);
-        QVERIFY(r.err.contains("cannot write the report"));
+        ScanOutput r = RunQuilletScan({"--report", intoFolder, dir.Path()});
+        QCOMPARE(r.Status, 2);
+        QVERIFY(r.Err.contains("cannot write the report"));
         ::chmod(dir.Path("locked").c_str(), 0755);
     }
 
@@ -256,15 +225,15 @@ private slots:
         dir.MakeFolder("-odd");
         dir.Write("-odd/a.bmp", BmpBytes(3, 4));
         QVERIFY(::chdir(dir.Path().c_str()) == 0);
-        ScanResult r = Scan({"--", "-odd"});
-        QCOMPARE(r.status, 0);
-        QCOMPARE(r.out, QByteArray("BMP\t3\t4\ta.bmp\n"));
+        ScanOutput r = RunQuilletScan({"--", "-odd"});
+        QCOMPARE(r.Status, 0);
+        QCOMPARE(r.Out, QByteArray("BMP\t3\t4\ta.bmp\n"));
 
         ::chmod(dir.Path("-odd").c_str(), 0);
         AsUnprivilegedUser user;
-        r = Scan({dir.Path("-odd")});
-        QCOMPARE(r.status, 2);
-        QVERIFY(r.err.contains("Permission denied"));
+        r = RunQuilletScan({dir.Path("-odd")});
+        QCOMPARE(r.Status, 2);
+        QVERIFY(r.Err.contains("Permission denied"));
     }
 
     void helpAndTheRealProgram()

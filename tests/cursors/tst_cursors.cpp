@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/cursors/CursorSlots.h"
+#include "tests/support/TestPictures.h"
 
 using namespace quillet;
 
@@ -166,8 +167,7 @@ private slots:
             for (int i = 0; i < frames.size(); ++i)
                 painter.drawPixmap(i * Cell + 2, row * Cell + 2, frames[i].pixmap());
         painter.end();
-        const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
-        QVERIFY(QDir().mkpath(folder));
+        const QString folder = test::PictureFolder();
         QVERIFY(sheet.save(folder + "/cursors.png"));
     }
 };

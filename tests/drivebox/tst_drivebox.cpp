@@ -17,6 +17,7 @@
 #include "ui/progress/KavoFormProgress.h"
 #include "ui/progress/TfrmProgress.h"
 #include "ui/tree/KavoTreeView.h"
+#include "tests/support/TestPictures.h"
 
 using namespace quillet;
 using namespace quillet::test;
@@ -76,13 +77,6 @@ struct BuildRecord {
     int progressMode;
     bool openerEnabled;
 };
-
-QString PictureFolder()
-{
-    const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/');
-}
 
 }  // namespace
 
@@ -299,13 +293,13 @@ void TestDriveBox::pictures()
         tree->setCurrentItem(holidays->child(0));
         tree->SetCurrentNode(holidays->child(0));
         TKavoTreeView::SetNodeBold(holidays->child(0), true);
-        QVERIFY(pane.grab().save(PictureFolder() + QStringLiteral("drivebox-tree-%1.png").arg(suffix)));
-        QVERIFY(box->grab().save(PictureFolder() + QStringLiteral("drivebox-closed-%1.png").arg(suffix)));
+        QVERIFY(pane.grab().save(PicturePath(QStringLiteral("drivebox-tree-%1.png").arg(suffix))));
+        QVERIFY(box->grab().save(PicturePath(QStringLiteral("drivebox-closed-%1.png").arg(suffix))));
 
         box->setCurrentIndex(2);
         box->showPopup();
         QVERIFY(QTest::qWaitForWindowExposed(box->view()->window()));
-        QVERIFY(box->view()->grab().save(PictureFolder() + QStringLiteral("drivebox-dropped-%1.png").arg(suffix)));
+        QVERIFY(box->view()->grab().save(PicturePath(QStringLiteral("drivebox-dropped-%1.png").arg(suffix))));
         box->hidePopup();
     }
 }

@@ -10,6 +10,7 @@
 #include "ui/progress/KavoFormProgress.h"
 #include "ui/progress/TfrmProgress.h"
 #include "ui/tree/KavoTreeView.h"
+#include "tests/support/TestPictures.h"
 
 using namespace quillet;
 using namespace quillet::test;
@@ -98,8 +99,7 @@ private slots:
         QCOMPARE(image.pixelColor(open.left() + 1, open.top() + 1), QColor(Qt::white));  // the strip
         QCOMPARE(image.pixelColor(properties.left(), properties.top()), QColor(Qt::blue));  // the frame
         QCOMPARE(image.pixelColor(properties.left() + 1, properties.top() + 1), QColor(Qt::cyan));
-        const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
-        QDir().mkpath(folder);
+        const QString folder = test::PictureFolder();
         QVERIFY(image.save(folder + QStringLiteral("/tree-popup-en.png")));
         menu.pmTreeView->hide();
     }

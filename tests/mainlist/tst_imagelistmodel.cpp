@@ -11,6 +11,7 @@
 #include "tests/support/TestFiles.h"
 #include "windows/main/ImageListView.h"
 #include "windows/main/SortArrows.h"
+#include "tests/support/TestPictures.h"
 
 using namespace quillet;
 using namespace quillet::test;
@@ -208,8 +209,7 @@ private slots:
         QCOMPARE(model.headerData(skHeight, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
         QVERIFY(model.headerData(skHeight, Qt::Horizontal, SortArrowRole).isNull());
 
-        const QString pictures = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
-        QVERIFY(QDir().mkpath(pictures));
+        const QString pictures = test::PictureFolder();
         QVERIFY(view.grab().save(pictures + "/mainlist-sorted-by-width.png"));
 
         ClickHeader(view, ImageListModel::WidthColumn);

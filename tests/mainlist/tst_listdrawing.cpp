@@ -14,17 +14,11 @@
 #include "windows/main/ImageListDrawing.h"
 #include "windows/main/ImageListView.h"
 #include "windows/main/ListPopupMenu.h"
+#include "tests/support/TestPictures.h"
 
 using namespace quillet;
 
 namespace {
-
-QString PictureFolder()
-{
-    const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
-    QDir().mkpath(folder);
-    return folder;
-}
 
 QString Suffix() { return LanguageIndex() == English ? QStringLiteral("en") : QStringLiteral("ru"); }
 
@@ -175,7 +169,7 @@ private slots:
         Line = true;
         list.viewport()->update();
         QImage image = list.grab().toImage();
-        QVERIFY(image.save(PictureFolder() + QStringLiteral("/mainlist-drawing-shaded.png")));
+        QVERIFY(image.save(test::PictureFolder() + QStringLiteral("/mainlist-drawing-shaded.png")));
         for (int row = 0; row < 6; ++row)
             QCOMPARE(RowGround(list, image, row), row % 2 ? shade : ground);
 
@@ -184,7 +178,7 @@ private slots:
         image = list.grab().toImage();
         for (int row = 0; row < 6; ++row)
             QCOMPARE(RowGround(list, image, row), ground);
-        QVERIFY(image.save(PictureFolder() + QStringLiteral("/mainlist-drawing-plain.png")));
+        QVERIFY(image.save(test::PictureFolder() + QStringLiteral("/mainlist-drawing-plain.png")));
 
         // A selected row keeps the selection colours, shaded or not.
         Line = true;
@@ -192,7 +186,7 @@ private slots:
         list.viewport()->update();
         image = list.grab().toImage();
         QCOMPARE(RowGround(list, image, 1), list.palette().color(QPalette::Highlight));
-        QVERIFY(image.save(PictureFolder() + QStringLiteral("/mainlist-drawing-selected.png")));
+        QVERIFY(image.save(test::PictureFolder() + QStringLiteral("/mainlist-drawing-selected.png")));
     }
 
     // The 0 x 32 row's numbers are drawn red; the known sizes of the row above are not.
@@ -391,14 +385,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         box->setCurrentIndex(6);
-        QVERIFY(box->grab().save(PictureFolder() + QStringLiteral("/filter-closed-%1.png").arg(Suffix())));
+        QVERIFY(box->grab().save(test::PictureFolder() + QStringLiteral("/filter-closed-%1.png").arg(Suffix())));
         box->setCurrentIndex(0);
         box->showPopup();
         QWidget *popup = box->view()->window();
         QTRY_VERIFY(popup->isVisible());
         box->view()->setCurrentIndex(box->model()->index(6, 0));
         QApplication::processEvents();
-        QVERIFY(popup->grab().save(PictureFolder() + QStringLiteral("/filter-dropped-%1.png").arg(Suffix())));
+        QVERIFY(popup->grab().save(test::PictureFolder() + QStringLiteral("/filter-dropped-%1.png").arg(Suffix())));
         box->hidePopup();
 
         SelectRows(*list, {3});
@@ -418,7 +412,7 @@ private slots:
             canvas.drawImage(0, 0, windowImage);
             canvas.drawImage(popupAt, popupImage);
         }
-        QVERIFY(picture.save(PictureFolder() + QStringLiteral("/mainlist-popup-%1.png").arg(Suffix())));
+        QVERIFY(picture.save(test::PictureFolder() + QStringLiteral("/mainlist-popup-%1.png").arg(Suffix())));
         menu.pmListView->hide();
     }
 };

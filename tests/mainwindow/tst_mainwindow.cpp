@@ -31,6 +31,7 @@
 #include "windows/mainwindow/TfrmQuillet.h"
 #include "windows/viewer/QuickViewToggle.h"
 #include "windows/viewer/TfrmKavoViewImg.h"
+#include "tests/support/WidgetPictures.h"
 
 using namespace quillet;
 using namespace quillet::test;
@@ -53,13 +54,6 @@ QStringList NamesInOrder(const ImageListModel &model)
 bool Enabled(const TfrmQuillet &window, const char *command)
 {
     return window.Command(QString::fromLatin1(command))->isEnabled();
-}
-
-void SavePicture(QWidget &window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
-    QDir().mkpath(folder);
-    QVERIFY(window.grab().save(folder + QLatin1Char('/') + name));
 }
 
 // A home folder on "/" and volumes mounted and unmounted by rewriting a mount table.
@@ -391,7 +385,7 @@ private slots:
                                 {"photo.jpeg", JpegBytes(64, 48)}});
         window_->Command(QStringLiteral("mnSort_Name"))->trigger();
         QCoreApplication::processEvents();
-        SavePicture(*window_, QStringLiteral("mainwindow-english.png"));
+        QVERIFY(test::SaveGrab(*window_, QStringLiteral("mainwindow-english.png")));
 
         window_->Command(QStringLiteral("mnRussian"))->trigger();
         QCOMPARE(LanguageIndex(), int(Russian));
@@ -404,7 +398,7 @@ private slots:
         QSettings saved(QString::fromStdString(home_->Path("Quillet.ini")), QSettings::IniFormat);
         QCOMPARE(saved.value(QStringLiteral("Parameters/Language")).toInt(), 1);
         QCoreApplication::processEvents();
-        SavePicture(*window_, QStringLiteral("mainwindow-russian.png"));
+        QVERIFY(test::SaveGrab(*window_, QStringLiteral("mainwindow-russian.png")));
 
         window_->LanguageClick(English);
         QCOMPARE(window_->ToolbarPages()->currentIndex(), 0);

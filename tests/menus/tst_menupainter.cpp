@@ -14,17 +14,11 @@
 #include "core/text/MainWindowTexts.h"
 #include "ui/menus/ImageMenu.h"
 #include "ui/menus/KavoMenus.h"
+#include "tests/support/TestPictures.h"
 
 using namespace quillet;
 
 namespace {
-
-QString PictureFolder()
-{
-    const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
-    QDir().mkpath(folder);
-    return folder;
-}
 
 // A menu item option as a drop-down menu hands it to its style.
 QStyleOptionMenuItem Item(const QString &text, QStyleOptionMenuItem::MenuItemType type = QStyleOptionMenuItem::Normal)
@@ -438,13 +432,13 @@ private slots:
             canvas.drawImage(itemRect.left(), bar.height(), menu);
         }
         const QString suffix = language == English ? QStringLiteral("en") : QStringLiteral("ru");
-        QVERIFY(picture.save(PictureFolder() + QStringLiteral("/menus-main-menu-%1.png").arg(suffix)));
+        QVERIFY(picture.save(test::PictureFolder() + QStringLiteral("/menus-main-menu-%1.png").arg(suffix)));
         menus.images->hide();
 
         // The "File" menu alone, nothing selected.
         menus.file->popup(QPoint(0, 0));
         QTRY_VERIFY(menus.file->isVisible());
-        QVERIFY(menus.file->grab().save(PictureFolder() + QStringLiteral("/menus-file-menu-%1.png").arg(suffix)));
+        QVERIFY(menus.file->grab().save(test::PictureFolder() + QStringLiteral("/menus-file-menu-%1.png").arg(suffix)));
         menus.file->hide();
 
         if (language == English) {
@@ -456,7 +450,7 @@ private slots:
                 canvas.drawPixmap(12 + index * 36, 2 + 34 - 16 + 2, 0, 0, MenuImagePixmap(index));
             }
             canvas.end();
-            QVERIFY(sheet.save(PictureFolder() + QStringLiteral("/menus-images.png")));
+            QVERIFY(sheet.save(test::PictureFolder() + QStringLiteral("/menus-images.png")));
         }
     }
 };

@@ -12,6 +12,7 @@
 #include "ui/WindowKit.h"
 #include "ui/messages/KavoMessages.h"
 #include "ui/messages/TfrmKavoMsg.h"
+#include "tests/support/TestPictures.h"
 
 using namespace quillet;
 
@@ -296,8 +297,7 @@ private slots:
     // Pictures to look at: kinds 0, 1, 3 and 4 in both languages.
     void pictures()
     {
-        const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
-        QVERIFY(QDir().mkpath(folder));
+        const QString folder = test::PictureFolder();
         const struct {
             int kind;
             const char *english;

@@ -17,6 +17,7 @@
 #include "tests/support/TestFiles.h"
 #include "ui/KavoBitBtn.h"
 #include "windows/openwith/TfrmOpenWith.h"
+#include "tests/support/TestPictures.h"
 
 using namespace quillet;
 using namespace quillet::test;
@@ -181,8 +182,7 @@ private slots:
 
     void windowAndPictures()
     {
-        const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
-        QVERIFY(QDir().mkpath(folder));
+        const QString folder = test::PictureFolder();
         std::vector<ApplicationChoice> choices{{ParseDesktopEntry(Viewer).value(), true},
                                                {ParseDesktopEntry("[Desktop Entry]\nType=Application\nName=Alpha\n"
                                                                   "Exec=alpha %f\n").value(), false}};

@@ -15,6 +15,7 @@
 #include "ui/KavoLabel.h"
 #include "ui/WindowKit.h"
 #include "windows/options/TfrmOption.h"
+#include "tests/support/TestPictures.h"
 
 using namespace quillet;
 using quillet::test::AsUnprivilegedUser;
@@ -242,8 +243,7 @@ private slots:
 
     void pictures()
     {
-        const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
-        QVERIFY(QDir().mkpath(folder));
+        const QString folder = test::PictureFolder();
         SetOptions(true, false, true);
         for (const int language : {int(English), int(Russian)}) {
             LanguageSwitch::Instance().SetLanguage(language);

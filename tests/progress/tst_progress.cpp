@@ -12,6 +12,7 @@
 #include "ui/progress/ProgressGauge.h"
 #include "ui/ShadowLabel.h"
 #include "ui/progress/TfrmProgress.h"
+#include "tests/support/TestPictures.h"
 
 using namespace quillet;
 
@@ -361,8 +362,7 @@ void TestProgress::onlyF1IsHandled()
 
 void TestProgress::pictures()
 {
-    const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
-    QDir().mkpath(folder);
+    const QString folder = test::PictureFolder();
     for (int language : {int(English), int(Russian)}) {
         LanguageSwitch::Instance().SetLanguage(language);
         for (int mode : {int(pmScanning), int(pmLoading), int(pmPleaseWait)}) {

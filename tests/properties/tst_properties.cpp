@@ -7,6 +7,7 @@
 #include "core/text/Language.h"
 #include "tests/support/TestFiles.h"
 #include "windows/properties/TfrmProperties.h"
+#include "tests/support/TestPictures.h"
 
 using namespace quillet;
 using namespace quillet::test;
@@ -68,8 +69,7 @@ private slots:
 
     void pictures()
     {
-        const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
-        QVERIFY(QDir().mkpath(folder));
+        const QString folder = test::PictureFolder();
         Scratch dir;
         const std::string picture = dir.Write("Holiday photo.png", PngBytes(1024, 768));
         for (int language : {0, 1}) {

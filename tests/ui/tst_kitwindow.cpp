@@ -12,6 +12,7 @@
 #include "ui/KavoBitBtn.h"
 #include "ui/KavoWindow.h"
 #include "ui/WindowKit.h"
+#include "tests/support/WidgetPictures.h"
 
 using namespace quillet;
 
@@ -251,10 +252,7 @@ private slots:
         QCoreApplication::sendEvent(window.btnClose, &enter);
         QCoreApplication::sendEvent(window.btnOk, &enter);
         QCOMPARE(window.btnClose->fontColor(), QColor(0xFF, 0x00, 0xFF));
-        const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
-        QVERIFY(QDir().mkpath(folder));
-        const QString name = QStringLiteral("%1/kit-window-%2.png").arg(folder, QTest::currentDataTag());
-        QVERIFY(window.grab().save(name));
+        QVERIFY(test::SaveGrab(window, QStringLiteral("kit-window-%1.png").arg(QTest::currentDataTag())));
     }
 };
 

@@ -14,6 +14,7 @@
 #include "ui/Hints.h"
 #include "windows/viewer/QuickViewToggle.h"
 #include "windows/viewer/TfrmKavoViewImg.h"
+#include "tests/support/TestPictures.h"
 
 using namespace quillet;
 
@@ -58,13 +59,6 @@ void DragPicture(TfrmKavoViewImg &viewer, QPoint from, QPoint offset)
     SendMouse(viewer.Image, QEvent::MouseMove, start + offset / 2, Qt::LeftButton);
     SendMouse(viewer.Image, QEvent::MouseMove, start + offset, Qt::LeftButton);
     SendMouse(viewer.Image, QEvent::MouseButtonRelease, start + offset, Qt::NoButton);
-}
-
-QString PictureFolder()
-{
-    const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath());
-    QDir().mkpath(folder);
-    return folder;
 }
 
 }  // namespace
@@ -333,12 +327,12 @@ private slots:
         viewer.ShowPicture(small);
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         const QString tag = QTest::currentDataTag();
-        QVERIFY(viewer.grab().save(QStringLiteral("%1/viewer-small-%2.png").arg(PictureFolder(), tag)));
+        QVERIFY(viewer.grab().save(QStringLiteral("%1/viewer-small-%2.png").arg(test::PictureFolder(), tag)));
 
         viewer.ShowPicture(large);
         DragPicture(viewer, QPoint(50, 50), QPoint(-130, -90));
         QCOMPARE(viewer.Image->pos(), QPoint(-130, -90));
-        QVERIFY(viewer.grab().save(QStringLiteral("%1/viewer-large-dragged-%2.png").arg(PictureFolder(), tag)));
+        QVERIFY(viewer.grab().save(QStringLiteral("%1/viewer-large-dragged-%2.png").arg(test::PictureFolder(), tag)));
     }
 
     // The viewer with an EMF and with a WMF of the same drawing, side by side.
@@ -362,7 +356,7 @@ private slots:
         painter.drawPixmap(0, 0, shots[0]);
         painter.drawPixmap(shots[0].width() + 10, 0, shots[1]);
         painter.end();
-        QVERIFY(both.save(QStringLiteral("%1/viewer-metafiles.png").arg(PictureFolder())));
+        QVERIFY(both.save(QStringLiteral("%1/viewer-metafiles.png").arg(test::PictureFolder())));
     }
 };
 
