@@ -26,7 +26,6 @@ struct AniCursor {
     QString Artist;  // INFO/IART, if present
 
     bool IsNull() const { return Frames.isEmpty(); }
-    int StepCount() const { return int(Sequence.size()); }
     // Length of one full cycle in milliseconds.
     qint64 CycleMilliseconds() const;
 };

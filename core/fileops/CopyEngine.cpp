@@ -117,8 +117,6 @@ std::string CopyNameCandidate(const std::string &name, int n)
     return stem + " (" + std::to_string(n) + ")" + extension;
 }
 
-bool IsCopyTemporaryName(const std::string &name) { return name.rfind(TemporaryPrefix, 0) == 0; }
-
 CopyOutcome CopyFilesInto(const std::vector<std::string> &sources, const std::string &targetFolder,
                           bool freeNames, const CopyObserver &observer)
 {

@@ -53,7 +53,4 @@ struct CopyObserver {
 CopyOutcome CopyFilesInto(const std::vector<std::string> &sources, const std::string &targetFolder,
                           bool freeNames, const CopyObserver &observer = {});
 
-// Whether a temporary copy file made by CopyFilesInto is this name.
-bool IsCopyTemporaryName(const std::string &name);
-
 }  // namespace quillet

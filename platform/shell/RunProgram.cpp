@@ -31,8 +31,7 @@ QUrl UrlOf(const QString &file)
 
 }  // namespace
 
-bool RunProgram(const QString &file, const QString &parameters, const QString &folder,
-                RunShowMode /*showMode*/)
+bool RunProgram(const QString &file, const QString &parameters, const QString &folder)
 {
     if (file.isEmpty())
         return false;

@@ -22,7 +22,6 @@ public:
     ~MountWatcher() override;
 
     const DriveTable &Table() const { return table_; }
-    const VolumeSources &Sources() const { return sources_; }
 
     // False when the kernel monitor could not be set up: the table is then only
     // re-read by Recheck.

@@ -126,8 +126,6 @@ void tKavoMenu::SetSelectedColor(const QColor &colour)
     CheckedColor = Lighten(colour, 75);
 }
 
-void tKavoMenu::SetMenuFont(const QFont &font) { MenuFont = font; }
-
 void tKavoMenu::Attach(QWidget *widget)
 {
     widget->setStyle(this);

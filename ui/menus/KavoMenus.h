@@ -37,7 +37,6 @@ public:
     QSize ImageListSize;
 
     void SetSelectedColor(const QColor &colour);  // CheckedColor follows at 75 %
-    void SetMenuFont(const QFont &font);
 
     // Draws the bar (and the bar of its right-justified items) and every menu under it,
     // at every depth. A null pointer does nothing.

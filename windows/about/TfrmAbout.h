@@ -43,7 +43,6 @@ public:
     TfrmAbout(const AboutParameters &parameters, const SystemInformation &system,
               AboutAnimationChoice animation = {}, QWidget *parent = nullptr);
 
-    int animationKind() const { return kind_; }
     QRect finalGeometry() const { return final_; }
     bool isAnimating() const { return animationTimer_.isActive() || !pendingFrames_.isEmpty(); }
 

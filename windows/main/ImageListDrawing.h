@@ -41,7 +41,6 @@ public:
     explicit ImageListDelegate(QObject *parent = nullptr);
 
     void SetTemplateFonts(const ListTemplateFonts &fonts);
-    const ListTemplateFonts &TemplateFonts() const { return fonts_; }
 
     // The template a cell takes; sizeUnknown: the row's width or height is 0.
     const ListTemplateFont &CellFont(int column, bool sizeUnknown) const;

@@ -83,9 +83,6 @@ constexpr int LeftPaneMinimumWidth = 66;
 constexpr std::size_t ProgressThreshold = 66;
 constexpr int FadeMilliseconds = 500;
 
-// Commands whose windows are not part of the program yet: they stay disabled.
-const QStringList PendingCommands = {};
-
 }  // namespace
 
 TfrmQuillet::TfrmQuillet(const VolumeSources &sources, QWidget *parent)
@@ -97,8 +94,6 @@ TfrmQuillet::TfrmQuillet(const VolumeSources &sources, QWidget *parent)
     // FormCreate. Every window's F1, caption double click and "&About..." come here.
     AboutHook = [this] { ShowAbout(this); };
     connect(&HintWatcher::Instance(), &HintWatcher::statusHintChanged, this, &TfrmQuillet::ShowStatusHint);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) { appInactive_ = state != Qt::ApplicationActive; });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
             if (now && now != this && isAncestorOf(now))
             lastFocus_ = now;
@@ -214,8 +209,6 @@ QAction *TfrmQuillet::AddCommand(QMenu *menu, const char *name, const QKeySequen
     action->setShortcut(shortcut);
     // Shortcuts work wherever the focus is in the window, the menus closed.
     addAction(action);
-    if (PendingCommands.contains(action->objectName()))
-        action->setEnabled(false);
     return action;
 }
 
@@ -584,7 +577,7 @@ void TfrmQuillet::UpdateStatisticsDirs()
     QAction *action = Command(QStringLiteral("mnStatisticsDirs"));
     const QTreeWidgetItem *node = TreeView_->CurrentNode();
     const bool hasSubfolders = node && TKavoTreeView::NodeData(node).HasSubfolders;
-    action->setEnabled(hasSubfolders && !PendingCommands.contains(action->objectName()));
+    action->setEnabled(hasSubfolders);
 }
 
 void TfrmQuillet::LoadImageList()
@@ -621,7 +614,7 @@ void TfrmQuillet::UpdateCommands()
     commandStates_ = ListView_->CommandStates();
     const auto enable = [this](const char *name, bool on) {
         QAction *action = Command(QString::fromLatin1(name));
-        action->setEnabled(on && !PendingCommands.contains(action->objectName()));
+        action->setEnabled(on);
     };
     enable("mnCopyFile", commandStates_.CopyFile);
     enable("mnProperties", commandStates_.Properties);

@@ -57,8 +57,6 @@ public:
     const std::string &CurrentFile() const { return currentFile_; }
     bool WindowActivated() const { return windowActivated_; }
     bool Loading() const { return loading_; }
-    // True while another application is active.
-    bool AppInactive() const { return appInactive_; }
     // Totals of the last load.
     const std::array<std::uint64_t, ImageGroupCount> &GroupCounts() const;
     const std::array<std::uint64_t, SizeClassCount> &SizeClassCounts() const;
@@ -69,8 +67,7 @@ public:
     void UpdateCommands();
     // CurrentFile := the single selected row's file, else empty.
     void UpdateSelectedFile();
-    // The states UpdateCommands computed last (commands whose windows are not part of the
-    // program yet stay disabled whatever their state).
+    // The states UpdateCommands computed last.
     const ListCommandStates &CommandStates() const { return commandStates_; }
 
     // Shows the folder tree of the volume at rootPath; selecting its root loads the list.
@@ -88,8 +85,6 @@ public:
     QComboBox *FilterBox() const { return cmbFilter; }
     KavoDriveBox *DriveBox() const { return cmbDrive; }
     MountWatcher *Mounts() const { return drives_; }
-    FolderTreeMenu *TreeMenu() const { return treeMenu_; }
-    ListPopupMenu *ListMenu() const { return listMenu_; }
     TfrmKavoViewImg *Viewer() const { return frmKavoViewImg; }
     QuickViewToggle *QuickView() const { return quickView_; }
     QLabel *TotalLabel() const { return lblTotal; }
@@ -173,7 +168,6 @@ private:
     ListCommandStates commandStates_;
     bool windowActivated_ = false;
     bool loading_ = false;
-    bool appInactive_ = false;
     bool leftWidthSet_ = false;
 };
 

@@ -36,8 +36,6 @@ public:
     TKavoBitBtn *closeButton() const { return btnClose; }
     // The folder of a table row: the scanned folder with the row's key below it.
     std::string RowTarget(int row) const;
-    // The folder the row popup acts on.
-    const std::string &SelectedTarget() const { return selectedTarget_; }
 
     // Save (false) or Print (true): asks for the file or the printer, then writes.
     void SavePrintClick(bool print);

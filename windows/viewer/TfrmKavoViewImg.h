@@ -31,7 +31,6 @@ public:
     void ApplyTexts() override;
 
     const std::string &CurrentFile() const { return currentFile_; }
-    ImageSize PictureSize() const { return pictureSize_; }
     // The cursor slot the picture shows: the arrow when it fits the field, else the open hand.
     int PictureCursor() const { return pictureCursor_; }
     bool Dragging() const { return dragging_; }
