@@ -34,7 +34,8 @@ int main(int argc, char **argv)
     RegisterCursors();
 
     LoadSettings();
-    if (RunOne) {
+    const Settings &settings = Settings::Instance();
+    if (settings.RunOne()) {
         try {
             if (!ClaimSingleInstance(QString::fromLatin1(SingleInstanceName), 32)) {
                 TfrmRunning::ShowNotice();
@@ -53,7 +54,7 @@ int main(int argc, char **argv)
     splash->repaint();
     QCoreApplication::processEvents();
 
-    if (Beep)
+    if (settings.Beep())
         PlayResourceSound(ResourceSound::Start);
 
     tExceptClass failureHandler;

@@ -6,7 +6,7 @@ namespace quillet {
 
 QColor RowShadeColour() { return QColor(0xE3, 0xE3, 0xE3); }
 
-bool RowShaded(int row) { return Line && row % 2 == 1; }
+bool RowShaded(int row) { return Settings::Instance().Line() && row % 2 == 1; }
 
 void ShadedRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {

@@ -9,13 +9,15 @@
 
 namespace quillet {
 
-bool RunOne = true;
-bool Beep = true;
-bool Line = true;
-
 namespace {
 
 constexpr char Section[] = "Parameters";
+
+// The options' keys in the file, in the order they are written.
+constexpr struct {
+    Option option;
+    const char *key;
+} OptionKeys[] = {{Option::RunOne, "RunOne"}, {Option::Beep, "Beep"}, {Option::Line, "Line"}};
 
 QString settingsPath;
 
@@ -57,9 +59,10 @@ void LoadSettings()
 {
     const IniFile ini = IniFile::Read(SettingsFile()).value_or(IniFile());
     LanguageSwitch::Instance().SetLanguage(ReadFlag(ini, "Language", false) ? Russian : English);
-    RunOne = ReadFlag(ini, "RunOne", true);
-    Beep = ReadFlag(ini, "Beep", true);
-    Line = ReadFlag(ini, "Line", true);
+    Options options;  // the defaults until read
+    for (const auto &[option, key] : OptionKeys)
+        options.setValue(option, ReadFlag(ini, key, options.value(option)));
+    Settings::Instance().setOptions(options);
 }
 
 void SaveLanguage()
@@ -70,53 +73,51 @@ void SaveLanguage()
     ini.write(path);
 }
 
-void SaveOptions()
+void SaveOptions(const Options &options)
 {
     const QString path = SettingsFile();
     IniFile ini = ReadForUpdate(path);
-    ini.setValue(Section, "RunOne", Flag(RunOne));
-    ini.setValue(Section, "Beep", Flag(Beep));
-    ini.setValue(Section, "Line", Flag(Line));
+    for (const auto &[option, key] : OptionKeys)
+        ini.setValue(Section, key, Flag(options.value(option)));
     ini.write(path);
 }
 
-void OptionWorkingCopies::takeOptions()
-{
-    runOne_ = RunOne;
-    beep_ = Beep;
-    line_ = Line;
-}
-
-bool OptionWorkingCopies::value(Option option) const
+bool Options::value(Option option) const
 {
     switch (option) {
     case Option::RunOne:
-        return runOne_;
+        return RunOne;
     case Option::Beep:
-        return beep_;
+        return Beep;
     case Option::Line:
-        return line_;
+        return Line;
     }
     return false;
 }
 
-bool OptionWorkingCopies::toggle(Option option)
+void Options::setValue(Option option, bool value)
 {
-    bool &copy = option == Option::RunOne ? runOne_ : option == Option::Beep ? beep_ : line_;
-    copy = !copy;
-    return copy;
+    (option == Option::RunOne ? RunOne : option == Option::Beep ? Beep : Line) = value;
 }
 
-bool OptionWorkingCopies::differsFromOptions() const
+bool Options::toggle(Option option)
 {
-    return runOne_ != RunOne || beep_ != Beep || line_ != Line;
+    setValue(option, !value(option));
+    return value(option);
 }
 
-void OptionWorkingCopies::applyToOptions() const
+Settings &Settings::Instance()
 {
-    RunOne = runOne_;
-    Beep = beep_;
-    Line = line_;
+    static Settings settings;
+    return settings;
+}
+
+void Settings::setOptions(const Options &options)
+{
+    if (options == options_)
+        return;
+    options_ = options;
+    emit changed();
 }
 
 }  // namespace quillet

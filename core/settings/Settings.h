@@ -3,14 +3,48 @@
 // section "Parameters" of the settings file. Read once at start, written at the moment
 // the user changes them; never at start or at exit.
 
+#include <QObject>
 #include <QString>
 
 namespace quillet {
 
-// The options, holding their defaults until LoadSettings.
-extern bool RunOne;  // allow only one running copy (next start)
-extern bool Beep;    // play the start sound (next start)
-extern bool Line;    // shade every second row of the lists (at once)
+enum class Option { RunOne, Beep, Line };
+
+// The three options as one value: what the program runs on, or the options window's
+// working copy. A default value holds the defaults (every option on).
+struct Options {
+    bool RunOne = true;  // allow only one running copy (next start)
+    bool Beep = true;    // play the start sound (next start)
+    bool Line = true;    // shade every second row of the lists (at once)
+
+    bool value(Option option) const;
+    void setValue(Option option, bool value);
+    bool toggle(Option option);  // returns the new value
+    friend bool operator==(const Options &, const Options &) = default;
+};
+
+// The options the program runs on, one object for the whole run. Whatever shows an
+// option reads it here and follows `changed`.
+class Settings : public QObject {
+    Q_OBJECT
+
+public:
+    static Settings &Instance();
+
+    const Options &options() const { return options_; }
+    bool RunOne() const { return options_.RunOne; }
+    bool Beep() const { return options_.Beep; }
+    bool Line() const { return options_.Line; }
+
+    // Takes new options; `changed` follows when any of them differs.
+    void setOptions(const Options &options);
+
+signals:
+    void changed();
+
+private:
+    Options options_;
+};
 
 // The settings file: "<executable>.ini" beside the executable when its folder is
 // writable, otherwise ~/.config/Quillet/Quillet.ini. Worked out on first use and kept.
@@ -18,35 +52,14 @@ QString SettingsFile();
 // Puts the settings file elsewhere (tests); an empty path works it out again.
 void SetSettingsFile(const QString &path);
 
-// Reads "Language" into LanguageIndex and "RunOne", "Beep", "Line" into the options.
-// A missing or unreadable file, a missing key or a value that is not a number gives
-// the default: English, and every option on.
+// Reads "Language" into LanguageIndex and "RunOne", "Beep", "Line" into the settings
+// object. A missing or unreadable file, a missing key or a value that is not a number
+// gives the default: English, and every option on.
 void LoadSettings();
 
 // Each writes only its own keys and keeps the rest of the file as it is. A failed write
 // leaves the file unchanged and throws IniFileError "Unable to write to <path>".
-void SaveLanguage();  // "Language" from LanguageIndex
-void SaveOptions();   // "RunOne", "Beep", "Line" from the options
-
-enum class Option { RunOne, Beep, Line };
-
-// The options window's working copies: taken from the options, changed by clicks, and
-// copied back only when the user accepts.
-class OptionWorkingCopies {
-public:
-    OptionWorkingCopies() { takeOptions(); }
-
-    void takeOptions();
-    bool value(Option option) const;
-    bool toggle(Option option);  // returns the new value
-    // Whether accepting would change anything: the Set button is enabled exactly then.
-    bool differsFromOptions() const;
-    void applyToOptions() const;
-
-private:
-    bool runOne_ = true;
-    bool beep_ = true;
-    bool line_ = true;
-};
+void SaveLanguage();                      // "Language" from LanguageIndex
+void SaveOptions(const Options &options);  // "RunOne", "Beep", "Line", in that order
 
 }  // namespace quillet

@@ -72,11 +72,11 @@ private slots:
         QCOMPARE(::chmod(folder.c_str(), 0555), 0);
         const QString path = QString::fromStdString(ini);
         SetSettingsFile(path);
-        Line = true;
+        Settings::Instance().setOptions({.Line = true});
 
         AsUnprivilegedUser unprivileged;
         try {
-            language ? SaveLanguage() : SaveOptions();
+            language ? SaveLanguage() : SaveOptions(Settings::Instance().options());
             QFAIL("the save did not fail");
         } catch (const IniFileError &error) {
             QCOMPARE(error.message(), QStringLiteral("Unable to write to ") + path);

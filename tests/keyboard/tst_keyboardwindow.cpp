@@ -27,7 +27,7 @@ private slots:
     void cleanup()
     {
         LanguageSwitch::Instance().SetLanguage(0);
-        Line = true;
+        Settings::Instance().setOptions({.Line = true});
     }
 
     void sizeAndButton_data()
@@ -79,7 +79,7 @@ private slots:
     void shading()
     {
         QFETCH(bool, line);
-        Line = line;
+        Settings::Instance().setOptions({.Line = line});
         TfrmK_B_D window(mainWindow);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -111,7 +111,7 @@ private slots:
     void cleanup()
     {
         LanguageSwitch::Instance().SetLanguage(English);
-        Line = true;
+        Settings::Instance().setOptions({.Line = true});
     }
 
     void cellFonts_data()
@@ -166,14 +166,14 @@ private slots:
         const QColor ground = list.palette().color(QPalette::Base);
         QVERIFY(shade != ground);
 
-        Line = true;
+        Settings::Instance().setOptions({.Line = true});
         list.viewport()->update();
         QImage image = list.grab().toImage();
         QVERIFY(image.save(test::PictureFolder() + QStringLiteral("/mainlist-drawing-shaded.png")));
         for (int row = 0; row < 6; ++row)
             QCOMPARE(RowGround(list, image, row), row % 2 ? shade : ground);
 
-        Line = false;
+        Settings::Instance().setOptions({.Line = false});
         list.viewport()->update();
         image = list.grab().toImage();
         for (int row = 0; row < 6; ++row)
@@ -181,7 +181,7 @@ private slots:
         QVERIFY(image.save(test::PictureFolder() + QStringLiteral("/mainlist-drawing-plain.png")));
 
         // A selected row keeps the selection colours, shaded or not.
-        Line = true;
+        Settings::Instance().setOptions({.Line = true});
         SelectRows(list, {1, 2});
         list.viewport()->update();
         image = list.grab().toImage();

@@ -23,12 +23,9 @@ using quillet::test::Scratch;
 
 namespace {
 
-void SetOptions(bool runOne, bool beep, bool line)
-{
-    RunOne = runOne;
-    Beep = beep;
-    Line = line;
-}
+void SetOptions(bool runOne, bool beep, bool line) { Settings::Instance().setOptions({runOne, beep, line}); }
+
+bool AllOn() { return Settings::Instance().options() == Options{}; }
 
 // Does `act` to the options window as soon as it is open.
 void WhenOptionsOpen(std::function<void(TfrmOption *)> act)
@@ -99,7 +96,7 @@ private slots:
         QCOMPARE(window.btnSet_E->isEnabled(), enabled);
         QCOMPARE(window.btnSet_R->isEnabled(), enabled);
         // The options themselves wait for Set.
-        QVERIFY(RunOne && Beep && Line);
+        QVERIFY(AllOn());
     }
 
     void toggleHints_data()
@@ -180,7 +177,7 @@ private slots:
             QTest::mouseClick(window->btnSet_E, Qt::LeftButton);
         });
         QVERIFY(ShowOptions(nullptr));
-        QVERIFY(RunOne && !Beep && Line);
+        QCOMPARE(Settings::Instance().options(), (Options{true, false, true}));
         const QByteArray text = ReadAll(ini);
         QVERIFY(text.contains("Language=1"));
         QVERIFY(text.contains("RunOne=1"));
@@ -214,7 +211,7 @@ private slots:
             QVERIFY(!window->isVisible());
         });
         QVERIFY(!ShowOptions(nullptr));
-        QVERIFY(RunOne && Beep && Line);
+        QVERIFY(AllOn());
         QVERIFY(!QFile::exists(ini));
     }
 
@@ -235,7 +232,7 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(IniFileError, ShowOptions(nullptr));
         }
         ::chmod(folder.c_str(), 0755);
-        QVERIFY(RunOne && Beep && Line);
+        QVERIFY(AllOn());
         QVERIFY(!QApplication::activeModalWidget());
         for (QWidget *window : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<TfrmOption *>(window));

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 #include "core/settings/IniFile.h"
@@ -20,12 +22,9 @@ QByteArray ReadAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-void SetOptions(bool runOne, bool beep, bool line)
-{
-    RunOne = runOne;
-    Beep = beep;
-    Line = line;
-}
+void SetOptions(bool runOne, bool beep, bool line) { Settings::Instance().setOptions({runOne, beep, line}); }
+
+const Options &Current() { return Settings::Instance().options(); }
 
 }  // namespace
 
@@ -48,6 +47,7 @@ private slots:
     void changeFileExtension_data();
     void changeFileExtension();
     void workingCopies();
+    void changedSignal();
 };
 
 void TestSettings::init()
@@ -143,9 +143,7 @@ void TestSettings::loadSettings()
 
     LoadSettings();
     QCOMPARE(LanguageIndex(), language);
-    QCOMPARE(RunOne, runOne);
-    QCOMPARE(Beep, beep);
-    QCOMPARE(Line, line);
+    QCOMPARE(Current(), (Options{runOne, beep, line}));
 }
 
 void TestSettings::saveWritesOnlyItsOwnKeys_data()
@@ -196,7 +194,7 @@ void TestSettings::saveWritesOnlyItsOwnKeys()
     SetOptions(false, true, false);
 
     if (saveOptions)
-        SaveOptions();
+        SaveOptions(Current());
     else
         SaveLanguage();
     QCOMPARE(ReadAll(path), after);
@@ -211,15 +209,13 @@ void TestSettings::savedSettingsLoadBack()
     LanguageSwitch::Instance().SetLanguage(Russian);
     SetOptions(false, false, true);
     SaveLanguage();
-    SaveOptions();
+    SaveOptions(Current());
 
     LanguageSwitch::Instance().SetLanguage(English);
     SetOptions(true, true, false);
     LoadSettings();
     QCOMPARE(LanguageIndex(), 1);
-    QCOMPARE(RunOne, false);
-    QCOMPARE(Beep, false);
-    QCOMPARE(Line, true);
+    QCOMPARE(Current(), (Options{false, false, true}));
 }
 
 void TestSettings::failedWriteThrowsAndKeepsTheFile_data()
@@ -254,7 +250,8 @@ void TestSettings::failedWriteThrowsAndKeepsTheFile()
 
     {
         AsUnprivilegedUser unprivileged;
-        for (auto save : {&SaveLanguage, &SaveOptions}) {
+        const std::function<void()> saves[] = {&SaveLanguage, [] { SaveOptions(Options{}); }};
+        for (const auto &save : saves) {
             try {
                 save();
                 QFAIL("the write did not fail");
@@ -299,28 +296,42 @@ void TestSettings::changeFileExtension()
 
 void TestSettings::workingCopies()
 {
+    // The options window's working copy is a value apart from the settings object.
     SetOptions(true, false, true);
-    OptionWorkingCopies copies;
-    QVERIFY(!copies.differsFromOptions());
-    QCOMPARE(copies.value(Option::Beep), false);
+    Options copy = Current();
+    QCOMPARE(copy.value(Option::Beep), false);
+    QCOMPARE(copy.toggle(Option::Line), false);
+    QVERIFY(copy != Current());
+    QCOMPARE(copy.toggle(Option::Line), true);  // toggled twice: Set stays disabled
+    QVERIFY(copy == Current());
 
-    QCOMPARE(copies.toggle(Option::Line), false);
-    QVERIFY(copies.differsFromOptions());
-    QCOMPARE(copies.toggle(Option::Line), true);  // toggled twice: Set stays disabled
-    QVERIFY(!copies.differsFromOptions());
+    copy.toggle(Option::RunOne);
+    copy.toggle(Option::Beep);
+    QCOMPARE(Current().RunOne, true);  // nothing reaches the settings before they are taken
+    QCOMPARE(copy, (Options{false, true, true}));
+}
 
-    copies.toggle(Option::RunOne);
-    copies.toggle(Option::Beep);
-    QCOMPARE(RunOne, true);  // nothing reaches the options before they are accepted
-    copies.applyToOptions();
-    QCOMPARE(RunOne, false);
-    QCOMPARE(Beep, true);
-    QCOMPARE(Line, true);
-    QVERIFY(!copies.differsFromOptions());
-
+void TestSettings::changedSignal()
+{
+    // Whatever shows an option repaints on the signal: once per real change, never for
+    // the same options again, and a load that changes them tells as well.
     SetOptions(true, true, true);
-    copies.takeOptions();
-    QCOMPARE(copies.value(Option::RunOne), true);
+    QSignalSpy changed(&Settings::Instance(), &Settings::changed);
+    SetOptions(true, true, true);
+    QCOMPARE(changed.count(), 0);
+    SetOptions(true, true, false);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(Settings::Instance().Line(), false);
+
+    Scratch dir;
+    const QString path = QString::fromStdString(dir.Path("quillet.ini"));
+    WriteBytes(path.toStdString(), "[Parameters]\nLine=1\n");
+    SetSettingsFile(path);
+    LoadSettings();
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(Settings::Instance().Line(), true);
+    LoadSettings();
+    QCOMPARE(changed.count(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -418,7 +418,7 @@ private slots:
         QFETCH(int, language);
         LanguageSwitch::Instance().SetLanguage(language);
         const QString suffix = language == 1 ? "-ru" : "-en";
-        Line = true;
+        Settings::Instance().setOptions({.Line = true});
         ImageListTotals totals;
         totals.GroupCounts = {40, 2, 3, 0, 12, 0, 20, 0, 1};
         totals.SizeClassCounts = {20, 1, 10, 0, 7, 0, 0, 0, 0};

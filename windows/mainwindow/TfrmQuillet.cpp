@@ -196,6 +196,9 @@ void TfrmQuillet::SetUpControls()
         widget->installEventFilter(this);
     }
 
+    // Only the row shading shows at once; the other options take effect at the next start.
+    connect(&Settings::Instance(), &Settings::changed, ListView_->viewport(), qOverload<>(&QWidget::update));
+
     // Fills the box and selects the home drive; its tree is built at the first activation.
     cmbDrive->WatchMounts(drives_);
     UpdateCommands();
@@ -734,14 +737,7 @@ void TfrmQuillet::ShowStatusHint(const QString &text)
     }
 }
 
-void TfrmQuillet::mnOptionsClick()
-{
-    // Only the row shading shows at once; the other options take effect at the next start.
-    const bool line = Line;
-    ShowOptions(this);
-    if (Line != line)
-        ListView_->viewport()->update();
-}
+void TfrmQuillet::mnOptionsClick() { ShowOptions(this); }
 
 void TfrmQuillet::escapePressed()
 {

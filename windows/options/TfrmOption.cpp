@@ -179,7 +179,7 @@ void TfrmOption::addOptionRow(Option option, QLabel *&image, TKavoLabel *&label)
 
 void TfrmOption::ApplyTexts()
 {
-    workingCopies_.takeOptions();
+    workingCopies_ = Settings::Instance().options();
     setCaptionText(windowCaption.text());
     lblTitle->setText(titleText.text());
     for (const OptionRow &row : rows_) {
@@ -212,38 +212,30 @@ void TfrmOption::toggle(const OptionRow &row)
 {
     workingCopies_.toggle(row.option);
     showOptionRow(row);
-    const bool changed = workingCopies_.differsFromOptions();
+    const bool changed = workingCopies_ != Settings::Instance().options();
     btnSet_E->setEnabled(changed);
     btnSet_R->setEnabled(changed);
 }
 
 void TfrmOption::setPressed()
 {
-    workingCopies_.applyToOptions();
     result_ = true;
     accept();
 }
 
 bool ShowOptions(QWidget *owner)
 {
-    const bool runOne = RunOne, beep = Beep, line = Line;
-    bool changed = false;
+    Options chosen;
     {
         TfrmOption window(OwnerFrameOf(owner), owner);
         window.exec();
-        changed = window.Result();
+        if (!window.Result())
+            return false;
+        chosen = window.workingCopies();
     }
-    if (!changed)
-        return false;
-    try {
-        SaveOptions();
-    } catch (...) {
-        // What the program runs on stays what the file holds.
-        RunOne = runOne;
-        Beep = beep;
-        Line = line;
-        throw;
-    }
+    // What the program runs on stays what the file holds: a failed save throws first.
+    SaveOptions(chosen);
+    Settings::Instance().setOptions(chosen);
     return true;
 }
 

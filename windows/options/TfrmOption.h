@@ -27,9 +27,9 @@ public:
 
     void ApplyTexts() override;
 
-    // True once Set was pressed: the working copies are then the options.
+    // True once Set was pressed; the options the user chose.
     bool Result() const { return result_; }
-    const OptionWorkingCopies &workingCopies() const { return workingCopies_; }
+    const Options &workingCopies() const { return workingCopies_; }
 
     static constexpr int EnglishWidth = 292;
     static constexpr int RussianWidth = 383;
@@ -67,14 +67,15 @@ private:
     void setPressed();
 
     QList<OptionRow> rows_;
-    OptionWorkingCopies workingCopies_;
+    // Taken from the settings when the texts are applied, changed by the clicks.
+    Options workingCopies_;
     bool result_ = false;
 };
 
 // The options command: shows the window over `owner` (or in the work area) and, when
-// the user pressed Set, saves the options. True when the options changed; the caller
-// repaints what shows Line. A failed save throws IniFileError with the options as they
-// were before the window opened.
+// the user pressed Set, saves the options, then hands them to the settings object (whose
+// `changed` repaints what shows Line). True when the options were accepted. A failed
+// save throws IniFileError and leaves the settings as they were.
 bool ShowOptions(QWidget *owner);
 
 }  // namespace quillet
