@@ -91,7 +91,7 @@ int main(int argc, char **argv)
     window.ShowDriveTree(folder.toStdString());
     const int rows = window.ListView()->Model().RowCountOfList();
 
-    QAction *reload = window.Command(QStringLiteral("mnReload"));
+    QAction *reload = window.Command(CommandId::Reload);
     const double loadMs = MedianMs(runs, [&] { reload->trigger(); });
     // The core's part of the load, without model, view or progress window.
     const double rowsMs = MedianMs(runs, [&] {
@@ -102,8 +102,8 @@ int main(int argc, char **argv)
     const long residentKb = ResidentKilobytes();
 
     // Each sort starts from the listing order: sorting by the same key again would reverse.
-    QAction *unsorted = window.Command(QStringLiteral("mnUnsorted"));
-    QAction *byName = window.Command(QStringLiteral("mnSort_Name"));
+    QAction *unsorted = window.Command(CommandId::Unsorted);
+    QAction *byName = window.Command(CommandId::SortName);
     std::vector<double> sortTimes;
     for (int i = 0; i < runs; ++i) {
         unsorted->trigger();

@@ -1,52 +1,56 @@
 #include "ui/MenuBarJustify.h"
 
 #include <QMenuBar>
+#include <QProxyStyle>
 
 namespace quillet {
 
 namespace {
-// The right part is a second bar in the main bar's right corner.
-QMenuBar *RightPart(QMenuBar *menuBar, bool create)
-{
-    auto *part = qobject_cast<QMenuBar *>(menuBar->cornerWidget(Qt::TopRightCorner));
-    if (!part && create) {
-        part = new QMenuBar(menuBar);
-        part->setObjectName(QStringLiteral("rightJustifiedItems"));
-        part->setFont(menuBar->font());
-        menuBar->setCornerWidget(part, Qt::TopRightCorner);
+
+// A menu bar lays the items after a separator out at its right end when its style says
+// so; this is the marker of that separator.
+constexpr char RightPartMarker[] = "rightJustifiedItems";
+
+class SplitMenuBarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_DrawMenuBarSeparator)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
-    return part;
+};
+
+QAction *RightPartSeparator(QMenuBar *menuBar)
+{
+    for (QAction *action : menuBar->actions()) {
+        if (action->isSeparator() && action->objectName() == QLatin1String(RightPartMarker))
+            return action;
+    }
+    return nullptr;
 }
+
 }  // namespace
 
 void RightJustifyMenuItem(QMenuBar *menuBar, QAction *item, bool on)
 {
-    if (!menuBar || !item)
+    if (!menuBar || !item || !menuBar->actions().contains(item))
         return;
+    if (QAction *separator = RightPartSeparator(menuBar)) {
+        menuBar->removeAction(separator);
+        delete separator;
+    }
     if (on) {
-        const QList<QAction *> items = menuBar->actions();
-        const qsizetype from = items.indexOf(item);
-        if (from < 0)
-            return;
-        QMenuBar *right = RightPart(menuBar, true);
-        QAction *before = right->actions().isEmpty() ? nullptr : right->actions().first();
-        for (qsizetype index = from; index < items.size(); ++index) {
-            menuBar->removeAction(items[index]);
-            right->insertAction(before, items[index]);
+        if (!menuBar->style()->styleHint(QStyle::SH_DrawMenuBarSeparator, nullptr, menuBar)) {
+            auto *style = new SplitMenuBarStyle;
+            style->setParent(menuBar);
+            menuBar->setStyle(style);
         }
-        right->adjustSize();
-        right->show();
-    } else {
-        QMenuBar *right = RightPart(menuBar, false);
-        if (!right || !right->actions().contains(item))
-            return;
-        const QList<QAction *> items = right->actions();
-        for (qsizetype index = items.indexOf(item); index < items.size(); ++index) {
-            right->removeAction(items[index]);
-            menuBar->addAction(items[index]);
-        }
-        if (right->actions().isEmpty())
-            right->hide();
+        auto *separator = new QAction(menuBar);
+        separator->setSeparator(true);
+        separator->setObjectName(QString::fromLatin1(RightPartMarker));
+        menuBar->insertAction(item, separator);
     }
     menuBar->adjustSize();
 }

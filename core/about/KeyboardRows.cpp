@@ -1,20 +1,9 @@
 #include "core/about/KeyboardRows.h"
 
+#include "core/commands/CommandTable.h"
 #include "core/text/KavoLanguageEx.h"
-#include "core/text/MainWindowTexts.h"
 
 namespace quillet {
-
-namespace {
-
-// The status-line hint of a main window command.
-BilingualText CommandHint(const char *name)
-{
-    const CommandTexts *command = MainWindowTexts().command(QString::fromLatin1(name));
-    return command ? command->hint : BilingualText();
-}
-
-}  // namespace
 
 QString CapitalizeFirst(const QString &text, const QLocale &locale)
 {
@@ -30,7 +19,7 @@ BilingualText QuickViewActionText()
     const QString prefixes[2] = {KavoLanguageEx().buttonHintPrefix[0], KavoLanguageEx().buttonHintPrefix[1]};
     QString texts[2];
     for (int language = 0; language < 2; ++language) {
-        QString text = MainWindowTexts().viewButton.hint[language];
+        QString text = ToolbarButtons()[2].hint[language];
         if (text.startsWith(prefixes[language]))
             text.remove(0, prefixes[language].size());
         text.remove(QStringLiteral("\r ")).remove(QStringLiteral(" |"));
@@ -44,29 +33,22 @@ QList<KeyboardRow> KeyboardRows(int languageIndex, const QLocale &locale)
     const BilingualText quickView = QuickViewActionText();
     // The properties of a file have no command text of their own in the main window.
     const BilingualText fileProperties{"viewing file properties", "просмотр свойства файла"};
-    const struct {
-        const char *key;
-        BilingualText action;
-    } rows[] = {
-        {"Alt+F4", CommandHint("mnExit")},
-        {"Alt+Enter", fileProperties},
-        {"Ctrl+A", CommandHint("mnSelectAll")},
-        {"Ctrl+C", CommandHint("mnCopyFile")},
-        {"Ctrl+F", CommandHint("mnStatistics")},
-        {"Ctrl+V", quickView},
-        {"Ctrl+Space", CommandHint("mnOptions")},
-        {"Ctrl+F1", CommandHint("mnSort_Ext")},
-        {"Ctrl+F2", CommandHint("mnSort_Width")},
-        {"Ctrl+F3", CommandHint("mnSort_Height")},
-        {"Ctrl+F4", CommandHint("mnSort_Name")},
-        {"Ctrl+F9", CommandHint("mnUnsorted")},
-        {"F5", CommandHint("mnReload")},
-        {"Shift+Ctrl+F", CommandHint("mnStatisticsDirs")},
-        {"Shift+Ctrl+V", WithProgram(quickView)},
+    // The window's own order; every key is the command's shortcut as shown in its menu.
+    const CommandId order[] = {
+        CommandId::Exit,     CommandId::Properties, CommandId::SelectAll, CommandId::CopyFile,
+        CommandId::Statistics, CommandId::Viewing,  CommandId::Options,   CommandId::SortExt,
+        CommandId::SortWidth, CommandId::SortHeight, CommandId::SortName, CommandId::Unsorted,
+        CommandId::Reload,   CommandId::StatisticsDirs, CommandId::ViewingWith,
     };
     QList<KeyboardRow> result;
-    for (const auto &row : rows)
-        result.append({QString::fromLatin1(row.key), CapitalizeFirst(row.action[languageIndex], locale)});
+    for (const CommandId id : order) {
+        const CommandEntry &command = CommandOf(id);
+        const BilingualText action = id == CommandId::Properties    ? fileProperties
+                                     : id == CommandId::Viewing     ? quickView
+                                     : id == CommandId::ViewingWith ? WithProgram(quickView)
+                                                                    : command.hint;
+        result.append({ShortcutText(command.shortcuts.first()), CapitalizeFirst(action[languageIndex], locale)});
+    }
     return result;
 }
 

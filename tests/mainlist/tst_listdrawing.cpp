@@ -292,7 +292,7 @@ private slots:
         FillList(list);
         QAction selectAll(QStringLiteral("select all"));
         QSignalSpy selectAllRuns(&selectAll, &QAction::triggered);
-        ListPopupMenu menu(&list, [&](const QString &name) { return name == "mnSelectAll" ? &selectAll : nullptr; });
+        ListPopupMenu menu(&list, [&](CommandId id) { return id == CommandId::SelectAll ? &selectAll : nullptr; });
         list.resize(360, 200);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
@@ -326,7 +326,7 @@ private slots:
     {
         ImageListView list;
         FillList(list);
-        ListPopupMenu menu(&list, [](const QString &) { return nullptr; });
+        ListPopupMenu menu(&list, [](CommandId) -> QAction * { return nullptr; });
         list.resize(360, 300);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
@@ -343,7 +343,7 @@ private slots:
     {
         ImageListView list;
         FillList(list);
-        ListPopupMenu menu(&list, [](const QString &) { return nullptr; });
+        ListPopupMenu menu(&list, [](CommandId) -> QAction * { return nullptr; });
         menu.pmListView->popup(QPoint(0, 0));
         QTRY_VERIFY(menu.pmListView->isVisible());
         QCOMPARE(menu.pmListView->actionGeometry(menu.pmViewing).height(), 22);
@@ -380,7 +380,7 @@ private slots:
         ApplyListDrawing(list);
         FillList(*list);
         QAction enabled;
-        ListPopupMenu menu(list, [&](const QString &) { return &enabled; });
+        ListPopupMenu menu(list, [&](CommandId) { return &enabled; });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 

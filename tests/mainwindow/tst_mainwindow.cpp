@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMenuBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <sys/stat.h>
 
+#include "core/about/KeyboardRows.h"
 #include "core/settings/Settings.h"
 #include "core/text/Language.h"
 #include "tests/support/TestFiles.h"
@@ -51,10 +53,7 @@ QStringList NamesInOrder(const ImageListModel &model)
     return names;
 }
 
-bool Enabled(const TfrmQuillet &window, const char *command)
-{
-    return window.Command(QString::fromLatin1(command))->isEnabled();
-}
+bool Enabled(const TfrmQuillet &window, CommandId command) { return window.Command(command)->isEnabled(); }
 
 // A home folder on "/" and volumes mounted and unmounted by rewriting a mount table.
 struct FixtureMachine {
@@ -214,12 +213,12 @@ private slots:
         QCOMPARE(Model().rowCount(), rows);
         QCOMPARE(window_->TotalLabel()->text(), total);
         QCOMPARE(window_->GroupCounts()[igNone], groupNone);
-        QCOMPARE(Enabled(*window_, "mnSelectAll"), rows >= 1);
-        for (const char *command : {"mnSort_Ext", "mnSort_Width", "mnSort_Height", "mnSort_Name", "mnUnsorted",
-                                    "mnSort_Reverse"})
+        QCOMPARE(Enabled(*window_, CommandId::SelectAll), rows >= 1);
+        for (const CommandId command : {CommandId::SortExt, CommandId::SortWidth, CommandId::SortHeight,
+                                        CommandId::SortName, CommandId::Unsorted, CommandId::SortReverse})
             QCOMPARE(Enabled(*window_, command), sortingEnabled);
         // Nothing is selected after a load: no file commands, no current file.
-        QCOMPARE(Enabled(*window_, "mnCopyFile"), false);
+        QCOMPARE(Enabled(*window_, CommandId::CopyFile), false);
         window_->UpdateSelectedFile();
         QVERIFY(window_->CurrentFile().empty());
         if (rows < 2)
@@ -294,9 +293,9 @@ private slots:
         OpenFolder("heights", {{"a.png", PngBytes(5, 30)}, {"b.png", PngBytes(5, 10)}, {"c.png", PngBytes(5, 20)},
                                {"d.gif", GifBytes(5, 5)}});
         const QStringList listing = NamesInOrder(Model());
-        window_->Command(QStringLiteral("mnSort_Height"))->trigger();
+        window_->Command(CommandId::SortHeight)->trigger();
         QCOMPARE(NamesInOrder(Model()), QStringList({"d", "b", "c", "a"}));
-        QVERIFY(Enabled(*window_, "mnUnsorted"));
+        QVERIFY(Enabled(*window_, CommandId::Unsorted));
 
         window_->FilterBox()->setCurrentIndex(6);  // PNG only
         QCOMPARE(Model().Sort().SortKey, std::uint8_t(skHeight));
@@ -306,7 +305,7 @@ private slots:
         QCOMPARE(NamesInOrder(Model()), pngListing);
 
         // The reload keeps the listing order as well.
-        window_->Command(QStringLiteral("mnReload"))->trigger();
+        window_->Command(CommandId::Reload)->trigger();
         QCOMPARE(NamesInOrder(Model()), pngListing);
         window_->FilterBox()->setCurrentIndex(0);
     }
@@ -321,8 +320,8 @@ private slots:
         home_->Write("second/n.png", PngBytes(4096, 1));
         home_->Write("second/o.png", PngBytes(255, 1));
         SelectFolder("first", true);
-        window_->Command(QStringLiteral("mnSort_Width"))->trigger();
-        window_->Command(QStringLiteral("mnSort_Reverse"))->trigger();
+        window_->Command(CommandId::SortWidth)->trigger();
+        window_->Command(CommandId::SortReverse)->trigger();
         QCOMPARE(NamesInOrder(Model()), QStringList({"x", "y"}));
 
         SelectFolder("second", false);
@@ -330,10 +329,10 @@ private slots:
         QCOMPARE(NamesInOrder(Model()), QStringList({"n", "o", "m"}));
         QVERIFY(window_->TreeView()->CurrentNode()->font(0).bold());
 
-        window_->Command(QStringLiteral("mnUnsorted"))->trigger();
+        window_->Command(CommandId::Unsorted)->trigger();
         QCOMPARE(Model().Sort().SortKey, std::uint8_t(skUnsorted));
-        QVERIFY(!Enabled(*window_, "mnUnsorted"));
-        QVERIFY(!Enabled(*window_, "mnSort_Reverse"));
+        QVERIFY(!Enabled(*window_, CommandId::Unsorted));
+        QVERIFY(!Enabled(*window_, CommandId::SortReverse));
     }
 
     void selectionDrivesTheFileCommands()
@@ -347,7 +346,7 @@ private slots:
         QCOMPARE(QString::fromStdString(window_->CurrentFile()),
                  QString::fromStdString(Model().FilePath(0)));
 
-        window_->Command(QStringLiteral("mnSelectAll"))->trigger();
+        window_->Command(CommandId::SelectAll)->trigger();
         QCOMPARE(list->SelectedCount(), std::size_t(2));
         QVERIFY(window_->CommandStates().CopyFile);
         QVERIFY(!window_->CommandStates().Properties);
@@ -364,7 +363,7 @@ private slots:
     void statusLineShowsHintsButNotTooltips()
     {
         QStackedWidget *pages = window_->StatusBarPages();
-        QAction *selectAll = window_->Command(QStringLiteral("mnSelectAll"));
+        QAction *selectAll = window_->Command(CommandId::SelectAll);
         selectAll->hover();
         QCOMPARE(pages->currentWidget(), static_cast<QWidget *>(window_->HintLabel()));
         QCOMPARE(window_->HintLabel()->text(), QStringLiteral("select all items"));
@@ -383,16 +382,16 @@ private slots:
         OpenFolder("pictures", {{"sunset.png", PngBytes(1234, 768)}, {"icon.ico", IcoBytes(32, 32)},
                                 {"logo.gif", GifBytes(120, 60)}, {"scan.bmp", BmpBytes(2480, 3508)},
                                 {"photo.jpeg", JpegBytes(64, 48)}});
-        window_->Command(QStringLiteral("mnSort_Name"))->trigger();
+        window_->Command(CommandId::SortName)->trigger();
         QCoreApplication::processEvents();
         QVERIFY(test::SaveGrab(*window_, QStringLiteral("mainwindow-english.png")));
 
-        window_->Command(QStringLiteral("mnRussian"))->trigger();
+        window_->Command(CommandId::Russian)->trigger();
         QCOMPARE(LanguageIndex(), int(Russian));
         QCOMPARE(window_->ToolbarPages()->currentIndex(), 1);
-        QVERIFY(Enabled(*window_, "mnEnglish"));
-        QVERIFY(!Enabled(*window_, "mnRussian"));
-        QCOMPARE(window_->Command(QStringLiteral("mnSort_Name"))->text(), QStringLiteral("по\u00A0Имени"));
+        QVERIFY(Enabled(*window_, CommandId::English));
+        QVERIFY(!Enabled(*window_, CommandId::Russian));
+        QCOMPARE(window_->Command(CommandId::SortName)->text(), QStringLiteral("по\u00A0Имени"));
         QCOMPARE(window_->FilterBox()->itemText(0), QStringLiteral("Все поддерживаемые файлы"));
         QCOMPARE(window_->captionText(), QStringLiteral("Информация о ширине и высоте изображений"));
         QSettings saved(QString::fromStdString(home_->Path("Quillet.ini")), QSettings::IniFormat);
@@ -402,7 +401,7 @@ private slots:
 
         window_->LanguageClick(English);
         QCOMPARE(window_->ToolbarPages()->currentIndex(), 0);
-        QCOMPARE(window_->Command(QStringLiteral("mnSort_Name"))->text(), QStringLiteral("by Name"));
+        QCOMPARE(window_->Command(CommandId::SortName)->text(), QStringLiteral("by Name"));
     }
 
     void quickViewFollowsTheSelection()
@@ -455,9 +454,9 @@ private slots:
         QVERIFY(viewer->CurrentFile().empty());
 
         // While the toggle is up, Ctrl+V's command is what opens a picture; it needs one row.
-        QVERIFY(Enabled(*window_, "mnViewing"));
+        QVERIFY(Enabled(*window_, CommandId::Viewing));
         window_->ListView()->clearSelection();
-        QVERIFY(!Enabled(*window_, "mnViewing"));
+        QVERIFY(!Enabled(*window_, CommandId::Viewing));
     }
 
     void helpWindowsOpenOverTheMainWindow_data()
@@ -486,10 +485,63 @@ private slots:
             if (how.endsWith("F1"))
                 QTest::keyClick(keyWindow, Qt::Key_F1);
             else
-                window_->Command(how)->trigger();
+                window_->Command(how == "mnAbout" ? CommandId::About : CommandId::Keyboard)->trigger();
         });
         window_->Viewer()->hide();
         QCOMPARE(opened, window);
+    }
+
+    void keyboardWindowListsTheBoundShortcuts()
+    {
+        // Every row of the keyboard window is a shortcut the window binds, and every bound
+        // shortcut has its row, in both languages.
+        QStringList bound;
+        for (QAction *action : window_->actions()) {
+            for (const QKeySequence &key : action->shortcuts())
+                bound << ShortcutText(key[0]);
+        }
+        bound.removeDuplicates();
+        bound.sort();
+        for (const int language : {int(English), int(Russian)}) {
+            QStringList listed;
+            for (const KeyboardRow &row : KeyboardRows(language))
+                listed << row.key;
+            listed.sort();
+            QCOMPARE(listed, bound);
+        }
+        // The properties show as Alt+Enter in the menu; Return and the keypad's Enter both work.
+        QAction *properties = window_->Command(CommandId::Properties);
+        QCOMPARE(properties->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Alt+Enter"));
+        QVERIFY(properties->shortcuts().contains(QKeySequence(Qt::ALT | Qt::Key_Return)));
+        QVERIFY(properties->shortcuts().contains(QKeySequence(Qt::ALT | Qt::Key_Enter)));
+    }
+
+    void oneMenuBarReachedByArrows()
+    {
+        // "Tools" and "Help" stand at the right end of the one menu bar, and the arrow keys
+        // walk from "Sort" on to them and from "Help" round to "File".
+        QMenuBar *bar = window_->findChild<QMenuBar *>(QStringLiteral("MainMenu"));
+        QVERIFY(bar);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QAction *sorting = window_->Command(CommandId::Sorting);
+        QAction *tools = window_->Command(CommandId::Tools);
+        QAction *help = window_->Command(CommandId::Help);
+        QVERIFY(bar->actions().contains(tools) && bar->actions().contains(help));
+        QVERIFY(bar->actionGeometry(help).right() >= bar->width() - 12);
+        QVERIFY(bar->actionGeometry(tools).left() > bar->actionGeometry(sorting).right());
+        // (Right on "Tools" would open its "Language" submenu, so the walk goes on from "Help".)
+        bar->setActiveAction(sorting);
+        QTest::keyClick(sorting->menu(), Qt::Key_Right);
+        QCOMPARE(bar->activeAction(), tools);
+        bar->setActiveAction(help);
+        QTest::keyClick(help->menu(), Qt::Key_Left);
+        QCOMPARE(bar->activeAction(), tools);
+        bar->setActiveAction(help);
+        QTest::keyClick(help->menu(), Qt::Key_Right);
+        QCOMPARE(bar->activeAction(), window_->Command(CommandId::File));
+        bar->activeAction()->menu()->close();
+        bar->setActiveAction(nullptr);
     }
 
     void driveBoxFollowsTheMountTable()
@@ -574,7 +626,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.findChild<QToolButton *>(QStringLiteral("btnView_E"))->click();
         QVERIFY(window.Viewer()->isVisible());
-        window.Command(QStringLiteral("mnExit"))->trigger();
+        window.Command(CommandId::Exit)->trigger();
         QVERIFY(!window.Viewer()->isVisible());  // hidden first, while the window fades
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 3000);
     }

@@ -11,7 +11,7 @@
 #include "core/menus/MenuColors.h"
 #include "core/menus/MenuItemMetrics.h"
 #include "core/text/Language.h"
-#include "core/text/MainWindowTexts.h"
+#include "core/commands/CommandTable.h"
 #include "ui/menus/ImageMenu.h"
 #include "ui/menus/KavoMenus.h"
 #include "tests/support/TestPictures.h"
@@ -41,7 +41,18 @@ QImage Drawn(const tKavoMenu &painter, const QStyleOptionMenuItem &item, bool me
     return image;
 }
 
-// The main window's menus, as far as these pictures need them.
+// The command of the main window's table with this object name, or nullptr.
+const CommandEntry *EntryNamed(const QString &name)
+{
+    for (const CommandEntry &command : Commands()) {
+        if (name == QLatin1String(command.name))
+            return &command;
+    }
+    return nullptr;
+}
+
+// The main window's menus, as far as these pictures need them; shortcuts, pictures and
+// texts from the command table.
 struct DemoMenus {
     QMenuBar bar;
     QMenu *file = nullptr;
@@ -50,10 +61,11 @@ struct DemoMenus {
 
     DemoMenus()
     {
-        auto add = [this](QMenu *menu, const char *name, const QKeySequence &shortcut = {}) {
+        auto add = [this](QMenu *menu, const char *name, const QKeySequence & = {}) {
             QAction *action = menu->addAction(QString());
             action->setObjectName(QString::fromLatin1(name));
-            action->setShortcut(shortcut);
+            if (const CommandEntry *entry = EntryNamed(action->objectName()); entry && !entry->shortcuts.isEmpty())
+                action->setShortcut(QKeySequence(entry->shortcuts.first()));
             commands.append(action);
             return action;
         };
@@ -81,7 +93,10 @@ struct DemoMenus {
         add(language, "mnEnglish");
         add(language, "mnRussian");
         ApplyTexts();
-        ApplyMenuImages([this](const QString &name) { return Find(name); });
+        for (QAction *action : commands) {
+            if (const CommandEntry *entry = EntryNamed(action->objectName()))
+                action->setIcon(MenuImage(entry->picture));
+        }
         AttachMenuPainter(&bar);
     }
     QAction *Find(const QString &name) const
@@ -94,8 +109,8 @@ struct DemoMenus {
     void ApplyTexts()
     {
         for (QAction *action : commands)
-            if (const CommandTexts *texts = MainWindowTexts().command(action->objectName()))
-                action->setText(texts->caption.text());
+            if (const CommandEntry *entry = EntryNamed(action->objectName()))
+                action->setText(entry->caption.text());
     }
 };
 
@@ -380,9 +395,9 @@ private slots:
         const QHash<QString, int> expected = {
             {"mnExit", 0}, {"mnViewing", 7}, {"mnViewingWith", 7}, {"mnStatistics", 10}, {"mnStatisticsDirs", 10},
             {"mnCopyFile", 11}, {"mnProperties", 13}, {"pmPropertiesDir", 13}, {"pmOpenFolder", 16},
-            {"mnSelectAll", 17}, {"pmSelectAll", 17}, {"pmPropertiesFile", 13}, {"mnFirstAid", 1}, {"mnFile", -1}};
+            {"mnSelectAll", 17}, {"mnFirstAid", 1}, {"mnFile", -1}};
         for (auto entry = expected.begin(); entry != expected.end(); ++entry)
-            QCOMPARE(CommandImageIndex(entry.key()), entry.value());
+            QCOMPARE(int(EntryNamed(entry.key())->picture), entry.value());
         // Every picture draws something and leaves its corners' surroundings alone.
         for (int index = 0; index < MenuImageCount; ++index) {
             const QImage image = MenuImagePixmap(index).toImage();

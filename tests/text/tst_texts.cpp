@@ -1,5 +1,8 @@
 #include <QtTest>
 
+#include <set>
+
+#include "core/commands/CommandTable.h"
 #include "core/text/Hints.h"
 #include "core/text/KavoLanguageEx.h"
 #include "core/text/MainWindowTexts.h"
@@ -10,12 +13,13 @@ namespace {
 
 const QString NoBreak(QChar(0x00A0));
 
-const CommandTexts &Command(const char *name)
+const CommandEntry &Command(const char *name)
 {
-    const CommandTexts *texts = MainWindowTexts().command(QString::fromLatin1(name));
-    if (!texts)
-        qFatal("no texts for %s", name);
-    return *texts;
+    for (const CommandEntry &command : Commands()) {
+        if (qstrcmp(command.name, name) == 0)
+            return command;
+    }
+    qFatal("no command %s", name);
 }
 
 }  // namespace
@@ -29,6 +33,8 @@ private slots:
     void composedCommandTexts();
     void popupItemsRepeatTheirCommands();
     void commandTableIsComplete();
+    void shortcutTexts_data();
+    void shortcutTexts();
     void textsKeepTheirExactCharacters();
     void splitHint_data();
     void splitHint();
@@ -39,17 +45,20 @@ void TestTexts::buttonHintsJoinPrefixAndAction()
     const BilingualText hint = ButtonHint({"close |", "закрыть |"});
     QCOMPARE(hint, KavoLanguageEx().closeButton.hint);
 
-    const MainWindowTextTable &main = MainWindowTexts();
-    QCOMPARE(main.exitButton.hint, KavoLanguageEx().exitButton.hint);
-    QCOMPARE(main.copyButton.hint.english(),
+    const std::span<const ToolbarButton> buttons = ToolbarButtons();
+    QCOMPARE(buttons.size(), std::size_t(3));
+    QCOMPARE(buttons[0].command, CommandId::Exit);
+    QCOMPARE(buttons[0].hint, KavoLanguageEx().exitButton.hint);
+    QCOMPARE(CommandOf(CommandId::Exit).caption, KavoLanguageEx().exitButton.caption);
+    QCOMPARE(buttons[1].command, CommandId::CopyFile);
+    QCOMPARE(buttons[1].hint.english(),
              QStringLiteral(" click here to copy the selected file(s) \r to the destination folder |"));
-    QCOMPARE(main.copyButton.hint.russian(),
+    QCOMPARE(buttons[1].hint.russian(),
              QStringLiteral(" нажмите здесь, чтобы копировать \r выбранный файл(ы) в папку назначения |"));
-    QCOMPARE(main.viewButton.hint.english(), QStringLiteral(" click here to quickly view images |"));
-    QCOMPARE(main.viewButton.hint.russian(),
+    QCOMPARE(buttons[2].command, CommandId::Viewing);
+    QCOMPARE(buttons[2].hint.english(), QStringLiteral(" click here to quickly view images |"));
+    QCOMPARE(buttons[2].hint.russian(),
              QStringLiteral(" нажмите здесь, чтобы оперативно \r просмотривать изображения |"));
-    QCOMPARE(main.copyButton.caption, Command("mnCopyFile").caption);
-    QCOMPARE(main.viewButton.caption, Command("mnViewing").caption);
 }
 
 void TestTexts::optionToggleHintNamesTheValueAClickSets()
@@ -62,13 +71,13 @@ void TestTexts::optionToggleHintNamesTheValueAClickSets()
 
 void TestTexts::composedCommandTexts()
 {
-    const CommandTexts &viewingWith = Command("mnViewingWith");
+    const CommandEntry &viewingWith = Command("mnViewingWith");
     QCOMPARE(viewingWith.caption.english(), QStringLiteral("Viewing with..."));
     QCOMPARE(viewingWith.caption.russian(), QStringLiteral("Просмотр с помощью..."));
     QCOMPARE(viewingWith.hint.english(), QStringLiteral("view images with..."));
     QCOMPARE(viewingWith.hint.russian(), QStringLiteral("просмотр изображений с помощью..."));
 
-    const CommandTexts &statisticsDirs = Command("mnStatisticsDirs");
+    const CommandEntry &statisticsDirs = Command("mnStatisticsDirs");
     QCOMPARE(statisticsDirs.hint.english(),
              QStringLiteral("information about images in the current folder, including subfolders"));
     QCOMPARE(statisticsDirs.hint.russian(),
@@ -77,14 +86,11 @@ void TestTexts::composedCommandTexts()
 
 void TestTexts::popupItemsRepeatTheirCommands()
 {
-    const std::pair<const char *, const char *> twins[] = {
-        {"pmViewing", "mnViewing"},     {"pmViewingWith", "mnViewingWith"},
-        {"pmSelectAll", "mnSelectAll"}, {"pmCopyFile", "mnCopyFile"},
-        {"pmPropertiesFile", "mnProperties"},
-    };
-    for (const auto &[popup, command] : twins) {
-        QCOMPARE(Command(popup).caption, Command(command).caption);
-        QCOMPARE(Command(popup).hint, Command(command).hint);
+    // The list popup runs menu commands; the folder properties have a hint of their own.
+    std::set<QString> names;
+    for (const CommandItem &item : ListPopupCommands()) {
+        QCOMPARE(CommandOf(item.command).place, CommandPlace::Menu);
+        QVERIFY2(names.insert(QString::fromLatin1(item.name)).second, item.name);
     }
     QCOMPARE(Command("pmPropertiesDir").caption, Command("mnProperties").caption);
     QVERIFY(Command("pmPropertiesDir").hint != Command("mnProperties").hint);
@@ -92,20 +98,47 @@ void TestTexts::popupItemsRepeatTheirCommands()
 
 void TestTexts::commandTableIsComplete()
 {
-    const std::vector<CommandTexts> &commands = MainWindowTexts().commands;
-    QCOMPARE(commands.size(), size_t(34));
-    QCOMPARE(commands.front().name, QStringLiteral("mnFile"));
-    QCOMPARE(commands.back().name, QStringLiteral("pmPropertiesFile"));
-    for (const CommandTexts &entry : commands) {
-        QVERIFY2(!entry.caption.english().isEmpty() && !entry.caption.russian().isEmpty(),
-                 qPrintable(entry.name));
-        const bool hintless = entry.name == "mnEnglish" || entry.name == "mnRussian" || entry.name == "mnHelp";
-        QVERIFY2(entry.hint.isEmpty() == hintless, qPrintable(entry.name));
+    // CommandOf indexes the table by id: an entry out of place would answer for another
+    // command. Names and shortcuts must be unique, or a lookup or a key would be ambiguous.
+    std::set<QString> names;
+    std::set<int> keys;
+    for (int index = 0; index < CommandCount; ++index) {
+        const CommandEntry &entry = Commands()[std::size_t(index)];
+        QCOMPARE(int(entry.id), index);
+        QVERIFY2(names.insert(QString::fromLatin1(entry.name)).second, entry.name);
+        for (const QKeyCombination key : entry.shortcuts)
+            QVERIFY2(keys.insert(key.toCombined()).second, entry.name);
+        if (entry.place == CommandPlace::Menu) {
+            QVERIFY2(int(entry.parent) < index, entry.name);  // a menu comes before its items
+            QVERIFY2(CommandOf(entry.parent).place != CommandPlace::TreePopup, entry.name);
+        }
+        QVERIFY2(!entry.caption.english().isEmpty() && !entry.caption.russian().isEmpty(), entry.name);
+        const bool hintless = entry.id == CommandId::English || entry.id == CommandId::Russian
+                              || entry.id == CommandId::Help;
+        QVERIFY2(entry.hint.isEmpty() == hintless, entry.name);
         // Menu hints go to the status line, so none may carry the tooltip-only bar.
-        QVERIFY2(!entry.hint.english().contains(u'|') && !entry.hint.russian().contains(u'|'),
-                 qPrintable(entry.name));
+        QVERIFY2(!entry.hint.english().contains(u'|') && !entry.hint.russian().contains(u'|'), entry.name);
     }
-    QVERIFY(!MainWindowTexts().command(u"mnNothing"));
+}
+
+void TestTexts::shortcutTexts_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Shift before Ctrl") << (Qt::CTRL | Qt::SHIFT | Qt::Key_F).toCombined() << "Shift+Ctrl+F";
+    QTest::newRow("keypad Enter") << (Qt::ALT | Qt::Key_Enter).toCombined() << "Alt+Enter";
+    QTest::newRow("Return is Enter too") << (Qt::ALT | Qt::Key_Return).toCombined() << "Alt+Enter";
+    QTest::newRow("function key") << QKeyCombination(Qt::Key_F5).toCombined() << "F5";
+    QTest::newRow("Ctrl+F9") << (Qt::CTRL | Qt::Key_F9).toCombined() << "Ctrl+F9";
+    QTest::newRow("space") << (Qt::CTRL | Qt::Key_Space).toCombined() << "Ctrl+Space";
+    QTest::newRow("Alt+F4") << (Qt::ALT | Qt::Key_F4).toCombined() << "Alt+F4";
+}
+
+void TestTexts::shortcutTexts()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QCOMPARE(ShortcutText(QKeyCombination::fromCombined(key)), text);
 }
 
 void TestTexts::textsKeepTheirExactCharacters()

@@ -233,19 +233,33 @@ private slots:
 
     void rightJustifiedMenuItems()
     {
-        QMenuBar bar;
-        QAction *file = bar.addMenu(QStringLiteral("File"))->menuAction();
-        QAction *image = bar.addMenu(QStringLiteral("Image"))->menuAction();
-        QAction *tools = bar.addMenu(QStringLiteral("Tools"))->menuAction();
-        QAction *help = bar.addMenu(QStringLiteral("Help"))->menuAction();
-        RightJustifyMenuItem(&bar, tools, true);
-        QCOMPARE(bar.actions(), (QList<QAction *>{file, image}));
-        auto *right = qobject_cast<QMenuBar *>(bar.cornerWidget(Qt::TopRightCorner));
-        QVERIFY(right);
-        QCOMPARE(right->actions(), (QList<QAction *>{tools, help}));
-        RightJustifyMenuItem(&bar, tools, false);
-        QCOMPARE(bar.actions(), (QList<QAction *>{file, image, tools, help}));
-        QVERIFY(right->actions().isEmpty());
+        QWidget window;
+        auto *bar = new QMenuBar(&window);
+        QAction *file = bar->addMenu(QStringLiteral("File"))->menuAction();
+        QAction *image = bar->addMenu(QStringLiteral("Image"))->menuAction();
+        QAction *tools = bar->addMenu(QStringLiteral("Tools"))->menuAction();
+        QAction *help = bar->addMenu(QStringLiteral("Help"))->menuAction();
+        RightJustifyMenuItem(bar, tools, true);
+        bar->setGeometry(0, 0, 600, bar->sizeHint().height());
+        window.resize(600, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // One bar: every item stays in it, "Tools" and "Help" at its right end.
+        QCOMPARE(bar->actions().size(), 5);  // the four menus and the dividing separator
+        QVERIFY(bar->actionGeometry(file).left() < 20);
+        QVERIFY(bar->actionGeometry(image).right() < 300);
+        QVERIFY(bar->actionGeometry(tools).left() > 300);
+        QVERIFY(bar->actionGeometry(help).right() > 560);
+        QVERIFY(bar->actionGeometry(tools).right() <= bar->actionGeometry(help).left());
+        // Right goes on from the left part into the right part.
+        bar->setActiveAction(image);
+        QTest::keyClick(bar->activeAction()->menu(), Qt::Key_Right);
+        QCOMPARE(bar->activeAction(), tools);
+        QTest::keyClick(bar->activeAction()->menu(), Qt::Key_Right);
+        QCOMPARE(bar->activeAction(), help);
+
+        RightJustifyMenuItem(bar, tools, false);
+        QCOMPARE(bar->actions(), (QList<QAction *>{file, image, tools, help}));
     }
 };
 

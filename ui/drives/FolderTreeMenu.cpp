@@ -2,8 +2,8 @@
 
 #include <QMenu>
 
+#include "core/commands/CommandTable.h"
 #include "core/text/Language.h"
-#include "core/text/MainWindowTexts.h"
 #include "ui/Hints.h"
 #include "ui/menus/ImageMenu.h"
 #include "ui/menus/PopupMenuPainter.h"
@@ -14,12 +14,19 @@ namespace quillet {
 
 namespace {
 
-void SetCommandTexts(QAction *action)
+QAction *AddCommandItem(QMenu *menu, CommandId id)
 {
-    if (const CommandTexts *texts = MainWindowTexts().command(action->objectName())) {
-        action->setText(texts->caption.text());
-        SetHint(action, texts->hint.text());
-    }
+    const CommandEntry &command = CommandOf(id);
+    QAction *item = menu->addAction(MenuImage(command.picture), QString());
+    item->setObjectName(QString::fromLatin1(command.name));
+    return item;
+}
+
+void SetCommandTexts(QAction *action, CommandId id)
+{
+    const CommandEntry &command = CommandOf(id);
+    action->setText(command.caption.text());
+    SetHint(action, command.hint.text());
 }
 
 }  // namespace
@@ -29,10 +36,8 @@ FolderTreeMenu::FolderTreeMenu(TKavoTreeView *tree, QWidget *progressOpener)
 {
     pmTreeView = new QMenu(tree);
     pmTreeView->setObjectName(QStringLiteral("pmTreeView"));
-    pmOpenFolder = pmTreeView->addAction(MenuImage(miOpenFolder), QString());
-    pmOpenFolder->setObjectName(QStringLiteral("pmOpenFolder"));
-    pmPropertiesDir = pmTreeView->addAction(MenuImage(miProperties), QString());
-    pmPropertiesDir->setObjectName(QStringLiteral("pmPropertiesDir"));
+    pmOpenFolder = AddCommandItem(pmTreeView, CommandId::OpenFolder);
+    pmPropertiesDir = AddCommandItem(pmTreeView, CommandId::PropertiesDir);
     // Drawn like the image list's menu: white strip, aqua highlight.
     AttachPopupPainter(pmTreeView);
     connect(pmOpenFolder, &QAction::triggered, this, &FolderTreeMenu::OpenFolderRequested);
@@ -47,8 +52,8 @@ FolderTreeMenu::FolderTreeMenu(TKavoTreeView *tree, QWidget *progressOpener)
 
 void FolderTreeMenu::ApplyTexts()
 {
-    SetCommandTexts(pmOpenFolder);
-    SetCommandTexts(pmPropertiesDir);
+    SetCommandTexts(pmOpenFolder, CommandId::OpenFolder);
+    SetCommandTexts(pmPropertiesDir, CommandId::PropertiesDir);
 }
 
 void FolderTreeMenu::SetBusy(bool busy)

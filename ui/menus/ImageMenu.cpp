@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include <QAction>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -425,20 +424,6 @@ QPixmap RenderMenuImage(int index, int pixels)
     return pixmap;
 }
 
-const std::array<std::pair<const char *, int>, 32> CommandImages = {{
-    {"mnCopyFile", miCopy},         {"mnProperties", miProperties},   {"mnExit", miExit},
-    {"mnViewing", miViewing},       {"mnViewingWith", miViewing},     {"mnStatistics", miStatistics},
-    {"mnStatisticsDirs", miStatistics}, {"mnSelectAll", miSelectAll}, {"mnReload", miReload},
-    {"mnSort_Ext", miSortExt},      {"mnSort_Width", miSortWidth},    {"mnSort_Height", miSortHeight},
-    {"mnSort_Name", miSortName},    {"mnUnsorted", miUnsorted},       {"mnSort_Reverse", miReverse},
-    {"mnLanguage", miLanguage},     {"mnEnglish", miEnglish},         {"mnRussian", miRussian},
-    {"mnOptions", miOptions},       {"mnFirstAid", miHelp},           {"mnKeyboard", miKeyboard},
-    {"mnAbout", miAbout},           {"pmOpenFolder", miOpenFolder},   {"pmPropertiesDir", miProperties},
-    {"pmViewing", miViewing},       {"pmViewingWith", miViewing},     {"pmSelectAll", miSelectAll},
-    {"pmCopyFile", miCopy},         {"pmPropertiesFile", miProperties}, {"pmSave", miSave},
-    {"pmPrint", miPrint},           {"btnReport", miReport},
-}};
-
 }  // namespace
 
 QPixmap MenuImagePixmap(int index)
@@ -463,25 +448,6 @@ QIcon MenuImage(int index)
         icon.addPixmap(RenderMenuImage(index, 2 * MenuImageSize));
     }
     return icon;
-}
-
-int CommandImageIndex(const QString &commandName)
-{
-    for (const auto &[name, index] : CommandImages) {
-        if (commandName == QLatin1String(name))
-            return index;
-    }
-    return -1;
-}
-
-void ApplyMenuImages(const std::function<QAction *(const QString &)> &lookup)
-{
-    if (!lookup)
-        return;
-    for (const auto &[name, index] : CommandImages) {
-        if (QAction *action = lookup(QString::fromLatin1(name)))
-            action->setIcon(MenuImage(index));
-    }
 }
 
 }  // namespace quillet

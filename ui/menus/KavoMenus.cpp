@@ -137,12 +137,7 @@ void tKavoMenu::AttachToMenu(QMenuBar *bar)
     if (!bar)
         return;
     Attach(bar);
-    QList<QAction *> items = bar->actions();
-    if (auto *right = qobject_cast<QMenuBar *>(bar->cornerWidget(Qt::TopRightCorner))) {
-        Attach(right);
-        items += right->actions();
-    }
-    for (QAction *item : items)
+    for (QAction *item : bar->actions())
         AttachToItem(item);
 }
 
@@ -365,6 +360,14 @@ int tKavoMenu::pixelMetric(PixelMetric metric, const QStyleOption *option, const
     }
 }
 
+int tKavoMenu::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                         QStyleHintReturn *returnData) const
+{
+    if (hint == SH_DrawMenuBarSeparator)
+        return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 tKavoMenu &SharedMenuPainter()
 {
     static tKavoMenu *shared = [] {
@@ -396,10 +399,7 @@ void AttachMenuPainter(QMenuBar *bar)
         return;
     // The bar's own items are drawn in the colours of the menus they open.
     MainMenuPainter(bar)->AttachToMenu(bar);
-    QList<QAction *> items = bar->actions();
-    if (auto *right = qobject_cast<QMenuBar *>(bar->cornerWidget(Qt::TopRightCorner)))
-        items += right->actions();
-    for (QAction *item : items)
+    for (QAction *item : bar->actions())
         MainMenuPainter(bar)->AttachToItem(item);
 }
 

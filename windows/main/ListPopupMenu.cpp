@@ -4,7 +4,6 @@
 #include <QMenu>
 
 #include "core/text/Language.h"
-#include "core/text/MainWindowTexts.h"
 #include "ui/Hints.h"
 #include "ui/menus/ImageMenu.h"
 #include "ui/menus/PopupMenuPainter.h"
@@ -26,13 +25,29 @@ ListPopupMenu::ListPopupMenu(ImageListView *list, CommandLookup commands)
 {
     pmListView = new QMenu(list);
     pmListView->setObjectName(QStringLiteral("pmListView"));
-    pmViewing = AddItem("pmViewing", "mnViewing");
-    pmViewingWith = AddItem("pmViewingWith", "mnViewingWith");
-    pmListView->addSeparator();
-    pmSelectAll = AddItem("pmSelectAll", "mnSelectAll");
-    pmListView->addSeparator();
-    pmCopyFile = AddItem("pmCopyFile", "mnCopyFile");
-    pmPropertiesFile = AddItem("pmPropertiesFile", "mnProperties");
+    for (const CommandItem &entry : ListPopupCommands()) {
+        if (entry.separatorBefore)
+            pmListView->addSeparator();
+        const CommandId id = entry.command;
+        QAction *item = pmListView->addAction(MenuImage(CommandOf(id).picture), QString());
+        item->setObjectName(QString::fromLatin1(entry.name));
+        connect(item, &QAction::triggered, this, [this, id] {
+            if (QAction *action = commands_ ? commands_(id) : nullptr)
+                action->trigger();
+        });
+        items_.append({item, id});
+    }
+    const auto itemOf = [this](CommandId id) {
+        for (const auto &[item, command] : items_)
+            if (command == id)
+                return item;
+        return static_cast<QAction *>(nullptr);
+    };
+    pmViewing = itemOf(CommandId::Viewing);
+    pmViewingWith = itemOf(CommandId::ViewingWith);
+    pmSelectAll = itemOf(CommandId::SelectAll);
+    pmCopyFile = itemOf(CommandId::CopyFile);
+    pmPropertiesFile = itemOf(CommandId::Properties);
     // Both separators stay, as in the full menu, whatever items are hidden.
     pmListView->setSeparatorsCollapsible(false);
     AttachPopupPainter(pmListView);
@@ -44,25 +59,11 @@ ListPopupMenu::ListPopupMenu(ImageListView *list, CommandLookup commands)
     connect(list, &ImageListView::MouseDown, this, &ListPopupMenu::ListViewMouseDown);
 }
 
-QAction *ListPopupMenu::AddItem(const char *name, const char *command)
-{
-    QAction *item = pmListView->addAction(MenuImage(CommandImageIndex(QString::fromLatin1(name))), QString());
-    item->setObjectName(QString::fromLatin1(name));
-    const QString commandName = QString::fromLatin1(command);
-    connect(item, &QAction::triggered, this, [this, commandName] {
-        if (QAction *action = commands_ ? commands_(commandName) : nullptr)
-            action->trigger();
-    });
-    return item;
-}
-
 void ListPopupMenu::ApplyTexts()
 {
-    for (QAction *item : {pmViewing, pmViewingWith, pmSelectAll, pmCopyFile, pmPropertiesFile}) {
-        if (const CommandTexts *texts = MainWindowTexts().command(item->objectName())) {
-            item->setText(texts->caption.text());
-            SetHint(item, texts->hint.text());
-        }
+    for (const auto &[item, id] : items_) {
+        item->setText(CommandOf(id).caption.text());
+        SetHint(item, CommandOf(id).hint.text());
     }
 }
 
@@ -75,11 +76,8 @@ void ListPopupMenu::ShowItemsFor(std::size_t selectedCount)
     pmCopyFile->setVisible(shown.CopyFile);
     pmPropertiesFile->setVisible(shown.PropertiesFile);
     // An item whose command cannot run now is shown disabled rather than doing nothing.
-    const std::pair<QAction *, const char *> commands[] = {
-        {pmViewing, "mnViewing"}, {pmViewingWith, "mnViewingWith"}, {pmSelectAll, "mnSelectAll"},
-        {pmCopyFile, "mnCopyFile"}, {pmPropertiesFile, "mnProperties"}};
-    for (const auto &[item, command] : commands) {
-        const QAction *action = commands_ ? commands_(QString::fromLatin1(command)) : nullptr;
+    for (const auto &[item, id] : items_) {
+        const QAction *action = commands_ ? commands_(id) : nullptr;
         item->setEnabled(action && action->isEnabled());
     }
 }

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QPoint>
 
+#include "core/commands/CommandTable.h"
+
 class QAction;
 class QMenu;
 
@@ -30,8 +32,8 @@ class ListPopupMenu : public QObject {
     Q_OBJECT
 
 public:
-    // Finds the main window's command by its name ("mnViewing", ...); may return nullptr.
-    using CommandLookup = std::function<QAction *(const QString &)>;
+    // The main window's action of a command.
+    using CommandLookup = std::function<QAction *(CommandId)>;
 
     // The menu lives as long as the list.
     ListPopupMenu(ImageListView *list, CommandLookup commands);
@@ -54,11 +56,11 @@ public:
     QAction *pmPropertiesFile = nullptr;
 
 private:
-    QAction *AddItem(const char *name, const char *command);
     void ShowItemsFor(std::size_t selectedCount);
 
     ImageListView *list_;
     CommandLookup commands_;
+    QList<std::pair<QAction *, CommandId>> items_;  // every item and the command it runs
     QPoint listPopupPoint_;
 };
 

@@ -111,10 +111,6 @@ TfrmQuillet::TfrmQuillet(const VolumeSources &sources, QWidget *parent)
         UpdateSelectedFile();
         return CurrentFile();
     });
-    connect(Command(QStringLiteral("mnViewing")), &QAction::triggered, this, [this] {
-        UpdateSelectedFile();
-        ViewWithAssociatedProgram(CurrentFile());
-    });
 }
 
 TfrmQuillet::~TfrmQuillet()
@@ -158,7 +154,7 @@ void TfrmQuillet::SetUpControls()
     ListView_ = new ImageListView(Splitter);
     ListView_->setObjectName(QStringLiteral("ListView"));
     ApplyListDrawing(ListView_);
-    listMenu_ = new ListPopupMenu(ListView_, [this](const QString &name) { return Command(name); });
+    listMenu_ = new ListPopupMenu(ListView_, [this](CommandId id) { return Command(id); });
     Splitter->addWidget(ListView_);
     Splitter->setStretchFactor(1, 1);
     working->addWidget(Splitter);
@@ -174,8 +170,7 @@ void TfrmQuillet::SetUpControls()
     connect(ListView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected) { ListViewSelectionChanged(selected); });
 
-    // Menu pictures and the menu painter, once every menu and command stands.
-    ApplyMenuImages([this](const QString &name) { return Command(name); });
+    // The menu painter, once every menu and command stands.
     AttachMenuPainter(MainMenu);
 
     // Cursors: arrows on the window and its panels, hands on what can be clicked.
@@ -205,98 +200,106 @@ void TfrmQuillet::SetUpControls()
     ApplyTexts();
 }
 
-QAction *TfrmQuillet::AddCommand(QMenu *menu, const char *name, const QKeySequence &shortcut)
-{
-    auto *action = menu->addAction(QString());
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(shortcut);
-    // Shortcuts work wherever the focus is in the window, the menus closed.
-    addAction(action);
-    return action;
-}
-
 void TfrmQuillet::CreateMenus()
 {
     MainMenu = new QMenuBar(clientArea());
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
-    auto addMenu = [this](const char *name) {
-        QMenu *menu = MainMenu->addMenu(QString());
-        menu->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
-        menu->menuAction()->setObjectName(QString::fromLatin1(name));
-        return menu;
-    };
-
-    QMenu *file = addMenu("mnFile");
-    auto *copy = AddCommand(file, "mnCopyFile", QKeySequence(Qt::CTRL | Qt::Key_C));
-    connect(copy, &QAction::triggered, this, &TfrmQuillet::CopySelected);
-    auto *properties = AddCommand(file, "mnProperties", QKeySequence(Qt::ALT | Qt::Key_Return));
-    connect(properties, &QAction::triggered, this, [this] {
-        UpdateSelectedFile();
-        ShowFileProperties(this, CurrentFile());
-    });
-    file->addSeparator();
-    auto *exit = AddCommand(file, "mnExit", QKeySequence(Qt::ALT | Qt::Key_F4));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-
-    QMenu *images = addMenu("mnImages");
-    AddCommand(images, "mnViewing", QKeySequence(Qt::CTRL | Qt::Key_V));
-    auto *viewingWith = AddCommand(images, "mnViewingWith", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-    connect(viewingWith, &QAction::triggered, this, [this] {
-        UpdateSelectedFile();
-        OpenWith(this, CurrentFile());
-    });
-    images->addSeparator();
-    auto *statistics = AddCommand(images, "mnStatistics", QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(statistics, &QAction::triggered, this,
-            [this] { mnStatisticsClick(this, CurrentFolder(), ListView_->Model().Totals()); });
-    auto *statisticsDirs = AddCommand(images, "mnStatisticsDirs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
-    connect(statisticsDirs, &QAction::triggered, this,
-            [this] { mnStatisticsDirsClick(this, CurrentFolder(), cmbFilter->currentData().toInt()); });
-    images->addSeparator();
-    auto *selectAll = AddCommand(images, "mnSelectAll", QKeySequence(Qt::CTRL | Qt::Key_A));
-    connect(selectAll, &QAction::triggered, this, &TfrmQuillet::mnSelectAllClick);
-    auto *reload = AddCommand(images, "mnReload", QKeySequence(Qt::Key_F5));
-    connect(reload, &QAction::triggered, this, &TfrmQuillet::LoadImageList);
-
-    QMenu *sorting = addMenu("mnSorting");
-    const char *sortNames[] = {"mnSort_Ext", "mnSort_Width", "mnSort_Height", "mnSort_Name"};
-    const Qt::Key sortKeys[] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4};
-    for (int key = 0; key < 4; ++key) {
-        auto *sort = AddCommand(sorting, sortNames[key], QKeySequence(Qt::CTRL | sortKeys[key]));
-        sort->setData(key);  // the command's tag: its sort key
-        connect(sort, &QAction::triggered, this, [this, key] { SortByKey(key); });
+    // A command whose items follow it is a menu: a menu of the bar, or a submenu.
+    std::array<bool, CommandCount> hasItems{};
+    for (const CommandEntry &command : Commands()) {
+        if (command.place == CommandPlace::Menu)
+            hasItems[std::size_t(command.parent)] = true;
     }
-    sorting->addSeparator();
-    auto *unsorted = AddCommand(sorting, "mnUnsorted", QKeySequence(Qt::CTRL | Qt::Key_F9));
-    unsorted->setData(int(skUnsorted));
-    connect(unsorted, &QAction::triggered, this, &TfrmQuillet::mnUnsortedClick);
-    auto *reverse = AddCommand(sorting, "mnSort_Reverse");
-    connect(reverse, &QAction::triggered, this, &TfrmQuillet::mnSort_ReverseClick);
-
-    QMenu *tools = addMenu("mnTools");
-    QMenu *language = tools->addMenu(QString());
-    language->menuAction()->setObjectName(QStringLiteral("mnLanguage"));
-    for (int index : {int(English), int(Russian)}) {
-        auto *item = AddCommand(language, index == English ? "mnEnglish" : "mnRussian");
-        item->setData(index);  // the item's tag: its language
-        connect(item, &QAction::triggered, this, [this, index] { LanguageClick(index); });
+    std::array<QMenu *, CommandCount> menus{};
+    for (const CommandEntry &command : Commands()) {
+        const std::size_t index = std::size_t(command.id);
+        QAction *action = nullptr;
+        if (command.place == CommandPlace::MenuBar || hasItems[index]) {
+            QMenu *parent = command.place == CommandPlace::Menu ? menus[std::size_t(command.parent)] : nullptr;
+            if (parent && command.separatorBefore)
+                parent->addSeparator();
+            QMenu *menu = parent ? parent->addMenu(QString()) : MainMenu->addMenu(QString());
+            menu->setObjectName(QString::fromLatin1(command.name) + QStringLiteral("Menu"));
+            menus[index] = menu;
+            action = menu->menuAction();
+        } else if (command.place == CommandPlace::Menu) {
+            QMenu *parent = menus[std::size_t(command.parent)];
+            if (command.separatorBefore)
+                parent->addSeparator();
+            action = parent->addAction(QString());
+            // Shortcuts work wherever the focus is in the window, the menus closed.
+            addAction(action);
+            ConnectCommand(action, command.id);
+        } else {
+            continue;  // the tree popup's items belong to the tree
+        }
+        action->setObjectName(QString::fromLatin1(command.name));
+        QList<QKeySequence> shortcuts;
+        for (const QKeyCombination key : command.shortcuts)
+            shortcuts.append(QKeySequence(key));
+        action->setShortcuts(shortcuts);
+        if (command.tag >= 0)
+            action->setData(command.tag);
+        if (command.picture != miNone)
+            action->setIcon(MenuImage(command.picture));
+        commands_[index] = action;
     }
-    tools->addSeparator();
-    auto *options = AddCommand(tools, "mnOptions", QKeySequence(Qt::CTRL | Qt::Key_Space));
-    connect(options, &QAction::triggered, this, &TfrmQuillet::mnOptionsClick);
-
-    QMenu *help = addMenu("mnHelp");
-    auto *firstAid = AddCommand(help, "mnFirstAid");
-    connect(firstAid, &QAction::triggered, this,
-            [this] { ShowMessageOver(this, FirstAidText.text(), mkInformation, false); });
-    auto *keyboard = AddCommand(help, "mnKeyboard");
-    connect(keyboard, &QAction::triggered, this, [this] { ShowKeyboard(this); });
-    help->addSeparator();
-    auto *about = AddCommand(help, "mnAbout");
-    connect(about, &QAction::triggered, this, &CallAboutHook);
-
     // "Tools" and "Help" stand at the right end of the bar.
-    RightJustifyMenuItem(MainMenu, tools->menuAction(), true);
+    RightJustifyMenuItem(MainMenu, Command(CommandId::Tools), true);
+}
+
+void TfrmQuillet::ConnectCommand(QAction *action, CommandId id)
+{
+    const auto on = [this, action](auto handler) { connect(action, &QAction::triggered, this, handler); };
+    switch (id) {
+    case CommandId::CopyFile: on([this] { CopySelected(); }); break;
+    case CommandId::Properties:
+        on([this] {
+            UpdateSelectedFile();
+            ShowFileProperties(this, CurrentFile());
+        });
+        break;
+    case CommandId::Exit: on([this] { close(); }); break;
+    case CommandId::Viewing:
+        on([this] {
+            UpdateSelectedFile();
+            ViewWithAssociatedProgram(CurrentFile());
+        });
+        break;
+    case CommandId::ViewingWith:
+        on([this] {
+            UpdateSelectedFile();
+            OpenWith(this, CurrentFile());
+        });
+        break;
+    case CommandId::Statistics: on([this] { mnStatisticsClick(this, CurrentFolder(), ListView_->Model().Totals()); }); break;
+    case CommandId::StatisticsDirs:
+        on([this] { mnStatisticsDirsClick(this, CurrentFolder(), cmbFilter->currentData().toInt()); });
+        break;
+    case CommandId::SelectAll: on([this] { mnSelectAllClick(); }); break;
+    case CommandId::Reload: on([this] { LoadImageList(); }); break;
+    case CommandId::SortExt:
+    case CommandId::SortWidth:
+    case CommandId::SortHeight:
+    case CommandId::SortName: {
+        const int key = CommandOf(id).tag;
+        on([this, key] { SortByKey(key); });
+        break;
+    }
+    case CommandId::Unsorted: on([this] { mnUnsortedClick(); }); break;
+    case CommandId::SortReverse: on([this] { mnSort_ReverseClick(); }); break;
+    case CommandId::English:
+    case CommandId::Russian: {
+        const int language = CommandOf(id).tag;
+        on([this, language] { LanguageClick(language); });
+        break;
+    }
+    case CommandId::Options: on([this] { mnOptionsClick(); }); break;
+    case CommandId::FirstAid: on([this] { ShowMessageOver(this, FirstAidText.text(), mkInformation, false); }); break;
+    case CommandId::Keyboard: on([this] { ShowKeyboard(this); }); break;
+    case CommandId::About: on([] { CallAboutHook(); }); break;
+    default: break;
+    }
 }
 
 void TfrmQuillet::CreateToolbar()
@@ -310,22 +313,18 @@ void TfrmQuillet::CreateToolbar()
     Notebook->setObjectName(QStringLiteral("Notebook"));
     toolbarLayout->addWidget(Notebook);
 
-    const MainWindowTextTable &texts = MainWindowTexts();
-    const QIcon exitIcon = MenuImage(miExit);
-    const QIcon copyIcon = MenuImage(miCopy);
-    const QIcon viewIcon = MenuImage(miViewing);
-
-    // A flat speed button; the Russian page's buttons are copies of the English ones
-    // with their own captions and tooltips.
-    auto makeButton = [](QWidget *page, const char *name, const QIcon &icon, const ButtonTexts &text, int language) {
+    // A flat speed button with its command's caption and picture; the Russian page's
+    // buttons are copies of the English ones with their own captions and tooltips.
+    auto makeButton = [](QWidget *page, const ToolbarButton &entry, int language) {
+        const CommandEntry &command = CommandOf(entry.command);
         auto *button = new QToolButton(page);
-        button->setObjectName(QString::fromLatin1(name));
+        button->setObjectName(QString::fromLatin1(entry.name) + (language == English ? QStringLiteral("_E") : QStringLiteral("_R")));
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setIcon(icon);
+        button->setIcon(MenuImage(command.picture));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setText(text.caption[language]);
-        SetHint(button, text.hint[language]);
+        button->setText(command.caption[language]);
+        SetHint(button, entry.hint[language]);
         return button;
     };
     QToolButton **buttons[2][3] = {{&btnExit_E, &btnCopy_E, &btnView_E}, {&btnExit_R, &btnCopy_R, &btnView_R}};
@@ -335,10 +334,8 @@ void TfrmQuillet::CreateToolbar()
         auto *row = new QHBoxLayout(page);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(2);
-        const bool english = language == English;
-        *buttons[language][0] = makeButton(page, english ? "btnExit_E" : "btnExit_R", exitIcon, texts.exitButton, language);
-        *buttons[language][1] = makeButton(page, english ? "btnCopy_E" : "btnCopy_R", copyIcon, texts.copyButton, language);
-        *buttons[language][2] = makeButton(page, english ? "btnView_E" : "btnView_R", viewIcon, texts.viewButton, language);
+        for (std::size_t button = 0; button < 3; ++button)
+            *buttons[language][button] = makeButton(page, ToolbarButtons()[button], language);
         for (QToolButton **button : buttons[language])
             row->addWidget(*button);
         row->addStretch();
@@ -461,39 +458,21 @@ void TfrmQuillet::DriveChosen()
     UpdateStatisticsDirs();
 }
 
-QAction *TfrmQuillet::Command(const QString &name) const
-{
-    for (QAction *action : actions()) {
-        if (action->objectName() == name)
-            return action;
-    }
-    for (QAction *menu : MainMenu->findChildren<QAction *>()) {
-        if (menu->objectName() == name)
-            return menu;
-    }
-    return findChild<QAction *>(name);
-}
-
 void TfrmQuillet::ApplyTexts()
 {
     const MainWindowTextTable &texts = MainWindowTexts();
     setCaptionText(texts.title.text());
-    for (const CommandTexts &command : texts.commands) {
-        if (QAction *action = Command(command.name)) {
+    for (const CommandEntry &command : Commands()) {
+        if (QAction *action = Command(command.id)) {
             action->setText(command.caption.text());
             SetHint(action, command.hint.text());
+            if (command.enabling == CommandEnabling::OtherLanguage)
+                action->setEnabled(command.tag != LanguageIndex());
         }
     }
-    Command(QStringLiteral("mnEnglish"))->setEnabled(LanguageIndex() != English);
-    Command(QStringLiteral("mnRussian"))->setEnabled(LanguageIndex() != Russian);
     Notebook->setCurrentIndex(LanguageIndex());
     lblTotalTitle->setText(texts.totalTitle.text());
     cmbFilter->setItemText(0, texts.allSupportedFiles.text());
-    // The right part of the menu bar takes the width of its new captions.
-    if (QWidget *right = MainMenu->cornerWidget(Qt::TopRightCorner)) {
-        right->adjustSize();
-        MainMenu->setCornerWidget(right, Qt::TopRightCorner);
-    }
     // The list's column headers follow the language by themselves.
 }
 
@@ -577,7 +556,7 @@ void TfrmQuillet::UpdateStatisticsDirs()
 {
     // Only a folder with subfolders has anything to scan below it; a drive root counts
     // as having none.
-    QAction *action = Command(QStringLiteral("mnStatisticsDirs"));
+    QAction *action = Command(CommandId::StatisticsDirs);
     const QTreeWidgetItem *node = TreeView_->CurrentNode();
     const bool hasSubfolders = node && TKavoTreeView::NodeData(node).HasSubfolders;
     action->setEnabled(hasSubfolders);
@@ -615,21 +594,16 @@ void TfrmQuillet::LoadImageList()
 void TfrmQuillet::UpdateCommands()
 {
     commandStates_ = ListView_->CommandStates();
-    const auto enable = [this](const char *name, bool on) {
-        QAction *action = Command(QString::fromLatin1(name));
-        action->setEnabled(on);
-    };
-    enable("mnCopyFile", commandStates_.CopyFile);
-    enable("mnProperties", commandStates_.Properties);
-    enable("mnViewing", commandStates_.Viewing);
-    enable("mnViewingWith", commandStates_.ViewingWith);
-    enable("mnSelectAll", commandStates_.SelectAll);
-    for (const char *name : {"mnSort_Ext", "mnSort_Width", "mnSort_Height", "mnSort_Name"})
-        enable(name, commandStates_.Sorting);
-    enable("mnUnsorted", commandStates_.Unsorted);
-    enable("mnSort_Reverse", commandStates_.Reverse);
+    for (const CommandEntry &command : Commands()) {
+        switch (command.enabling) {
+        case CommandEnabling::Always:
+        case CommandEnabling::HasSubfolders:
+        case CommandEnabling::OtherLanguage: break;  // not the list's to decide
+        default: Command(command.id)->setEnabled(ListAllows(command.enabling, commandStates_));
+        }
+    }
     // The copy buttons follow mnCopyFile.
-    const bool copy = Command(QStringLiteral("mnCopyFile"))->isEnabled();
+    const bool copy = Command(CommandId::CopyFile)->isEnabled();
     btnCopy_E->setEnabled(copy);
     btnCopy_R->setEnabled(copy);
 }
@@ -686,8 +660,10 @@ void TfrmQuillet::RunSort(const std::function<void()> &sort)
 void TfrmQuillet::UpdateSortCommands()
 {
     const bool sorted = UnsortedAndReverseEnabled(ListView_->Model().Sort());
-    Command(QStringLiteral("mnUnsorted"))->setEnabled(sorted);
-    Command(QStringLiteral("mnSort_Reverse"))->setEnabled(sorted);
+    for (const CommandEntry &command : Commands()) {
+        if (command.enabling == CommandEnabling::TwoRowsSorted)
+            Command(command.id)->setEnabled(sorted);
+    }
 }
 
 void TfrmQuillet::CopySelected()

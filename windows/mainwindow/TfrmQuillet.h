@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/ImageGroups.h"
+#include "core/commands/CommandTable.h"
 #include "core/sorting/ListCommands.h"
 #include <QPointer>
 
@@ -79,7 +80,9 @@ public:
     // Asks before Escape closes the window; ConfirmExit by default.
     std::function<bool(QWidget *)> ExitQuestion;
 
-    QAction *Command(const QString &name) const;
+    // The action of a command: its menu item, its shortcuts and its enabled state;
+    // nullptr for the folder tree's popup items, which the tree's menu holds.
+    QAction *Command(CommandId id) const { return commands_[std::size_t(id)]; }
     ImageListView *ListView() const { return ListView_; }
     TKavoTreeView *TreeView() const { return TreeView_; }
     QComboBox *FilterBox() const { return cmbFilter; }
@@ -109,7 +112,7 @@ protected:
 private:
     void SetUpControls();
     void CreateMenus();
-    QAction *AddCommand(QMenu *menu, const char *name, const QKeySequence &shortcut = {});
+    void ConnectCommand(QAction *action, CommandId id);
     void CreateToolbar();
     void CreateLeftPane();
     void CreateStatusBar();
@@ -166,6 +169,7 @@ private:
     std::string currentFolder_;
     std::string currentFile_;
     ListCommandStates commandStates_;
+    std::array<QAction *, CommandCount> commands_{};
     bool windowActivated_ = false;
     bool loading_ = false;
     bool leftWidthSet_ = false;
