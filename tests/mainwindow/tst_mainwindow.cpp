@@ -114,6 +114,21 @@ QString ModalWindowOpenedBy(const std::function<void()> &trigger)
     return opened;
 }
 
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 }  // namespace
 
 class TestMainWindow : public QObject {
@@ -489,6 +504,31 @@ private slots:
         });
         window_->Viewer()->hide();
         QCOMPARE(opened, window);
+    }
+
+    void listRepaintsWhenTheShadingOptionChanges()
+    {
+        // The shading shows at once: a changed option repaints the list without anything
+        // else happening to the window.
+        OpenFolder("shading", {{"a.png", PngBytes(3, 3)}, {"b.png", PngBytes(4, 4)}, {"c.png", PngBytes(5, 5)}});
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        PaintCounter paints(window_->ListView()->viewport());
+        // Once the list has settled, nothing paints it by itself.
+        int last = -1;
+        while (paints.count != last) {
+            last = paints.count;
+            QTest::qWait(150);
+        }
+        paints.count = 0;
+        QTest::qWait(150);
+        QCOMPARE(paints.count, 0);
+        const Options before = Settings::Instance().options();
+        Options changed = before;
+        changed.toggle(Option::Line);
+        Settings::Instance().setOptions(changed);
+        QTRY_VERIFY(paints.count > 0);
+        Settings::Instance().setOptions(before);
     }
 
     void keyboardWindowListsTheBoundShortcuts()
