@@ -92,14 +92,14 @@ std::string NameOf(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int CreateTemporary(int dirFd, std::string &name)
+int CreateTemporary(int dirFd, mode_t mode, std::string &name)
 {
     static std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[17];
         std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
         name = std::string(TemporaryPrefix) + suffix;
-        const int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        const int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -116,7 +116,7 @@ std::string AtomicWriteResult::Message() const
     return Error == 0 ? std::string() : std::string(std::strerror(Error));
 }
 
-AtomicWriteResult WriteFileAtomically(const std::string &path, std::string_view bytes)
+AtomicWriteResult WriteFileAtomically(const std::string &path, std::string_view bytes, unsigned newFileMode)
 {
     Target target;
     AtomicWriteResult result = ResolveTarget(path, target);
@@ -131,7 +131,7 @@ AtomicWriteResult WriteFileAtomically(const std::string &path, std::string_view 
     if (!folder.valid())
         return failed();
     std::string temporary;
-    FileDescriptor out(CreateTemporary(folder.get(), temporary));
+    FileDescriptor out(CreateTemporary(folder.get(), mode_t(newFileMode & 0777), temporary));
     if (!out.valid())
         return failed();
     bool renamed = false;

@@ -19,12 +19,13 @@ struct AtomicWriteResult {
     std::string Message() const;
 };
 
-// Writes bytes to path as above. The target may be missing (it is created with the
-// umask's permission bits), a regular file (its permission bits, and as root its owner,
-// are kept) or a symbolic link to a regular file (the file it leads to is replaced and
-// the link stays). Anything else is refused and left alone: a folder, a FIFO, a device,
-// a socket, or a link to one of them or to nothing.
-AtomicWriteResult WriteFileAtomically(const std::string &path, std::string_view bytes);
+// Writes bytes to path as above. The target may be missing (it is created with
+// newFileMode narrowed by the umask), a regular file (its permission bits, and as root
+// its owner, are kept) or a symbolic link to a regular file (the file it leads to is
+// replaced and the link stays). Anything else is refused and left alone: a folder, a
+// FIFO, a device, a socket, or a link to one of them or to nothing.
+AtomicWriteResult WriteFileAtomically(const std::string &path, std::string_view bytes,
+                                      unsigned newFileMode = 0666);
 
 // Appends bytes to the end of path (created with the umask's permission bits when
 // missing) with one checked write that is flushed to the disk; never follows a link
