@@ -149,10 +149,11 @@ AtomicWriteResult WriteFileAtomically(const std::string &path, std::string_view 
     if (target.Exists) {
         // The replacement looks like what it replaces: the same permission bits (never
         // set-user-ID and the like) and, when root saves a user's file, the same owner.
+        // Best effort: file systems without owners or modes (FAT) refuse, and the
+        // contents matter more.
         if (::geteuid() == 0 && (target.Info.st_uid != 0 || target.Info.st_gid != 0))
             (void)::fchown(out.get(), target.Info.st_uid, target.Info.st_gid);
-        if (::fchmod(out.get(), target.Info.st_mode & 0777) != 0)
-            return failed();
+        (void)::fchmod(out.get(), target.Info.st_mode & 0777);
     }
     if (!WriteAll(out.get(), bytes.data(), bytes.size()))
         return failed();

@@ -19,7 +19,8 @@ struct AtomicWriteResult {
     std::string Message() const;
 };
 
-// Writes bytes to path as above. The target may be missing (it is created with
+// Writes bytes to path as above. (A failure to flush the folder after the rename is
+// reported as well, though the new file then stands.) The target may be missing (it is created with
 // newFileMode narrowed by the umask), a regular file (its permission bits, and as root
 // its owner, are kept) or a symbolic link to a regular file (the file it leads to is
 // replaced and the link stays). Anything else is refused and left alone: a folder, a
