@@ -1,5 +1,6 @@
 #include "core/ImageProbe.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -11,9 +12,21 @@
 
 #include <jpeglib.h>
 
+#include "core/io/RegularFile.h"
+
 namespace quillet {
 
 namespace {
+
+// How far into a JPEG the size is looked for: the frame header must start within the
+// first 16 MiB, past that the size is unknown. Segments are skipped by seeking, so a
+// well-formed file costs a few reads however large its segments; the bound only caps
+// what a damaged or hostile file (a sparse 5 GiB of zeros, millions of empty
+// segments) can make us read. Real files put at most a few megabytes before the frame:
+// EXIF with its thumbnail fits one 64 KiB segment, ICC profiles run to a few hundred
+// KiB (large printer profiles to a few MiB), and the extended XMP of camera apps that
+// keeps a depth map and the unblurred original runs to several MiB.
+constexpr off_t JpegPrefixBytes = off_t(16) << 20;
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
@@ -55,7 +68,8 @@ ssize_t ReadAt(int fd, void *buffer, size_t count, off_t offset)
 }
 
 // A forward-reading byte stream over a file descriptor, buffered, with cheap seeks:
-// the JPEG walk reads one byte per marker and skips over segments.
+// the JPEG walk reads one byte per marker and skips over segments. It ends where the
+// JPEG prefix bound does.
 class ProbeStream {
 public:
     explicit ProbeStream(int fd) : fd_(fd) {}
@@ -93,7 +107,12 @@ public:
 private:
     bool Fill()
     {
-        ssize_t n = ReadAt(fd_, buf_, sizeof buf_, pos_);
+        if (pos_ >= JpegPrefixBytes) {  // the stream serves JPEG walks only
+            bufStart_ = pos_;
+            bufLen_ = 0;
+            return false;
+        }
+        ssize_t n = ReadAt(fd_, buf_, size_t(std::min<off_t>(sizeof buf_, JpegPrefixBytes - pos_)), pos_);
         if (n < 0)
             failed_ = true;
         bufStart_ = pos_;
@@ -157,6 +176,7 @@ struct JpegFdSource {
     int fd;
     off_t offset;
     bool readError;
+    bool pastBound;  // the header went on beyond JpegPrefixBytes
     JOCTET buffer[16384];
 };
 
@@ -166,7 +186,14 @@ void JpegTermSource(j_decompress_ptr) {}
 boolean JpegFillInput(j_decompress_ptr cinfo)
 {
     auto *src = reinterpret_cast<JpegFdSource *>(cinfo->src);
-    ssize_t n = ReadAt(src->fd, src->buffer, sizeof src->buffer, src->offset);
+    // Past the bound the file ends, as far as libjpeg knows, which otherwise scans any
+    // amount of garbage for the next marker.
+    ssize_t n = 0;
+    if (src->offset < JpegPrefixBytes)
+        n = ReadAt(src->fd, src->buffer, size_t(std::min<off_t>(sizeof src->buffer, JpegPrefixBytes - src->offset)),
+                   src->offset);
+    else
+        src->pastBound = true;
     if (n <= 0) {
         if (n < 0)
             src->readError = true;
@@ -209,7 +236,9 @@ void JpegErrorExit(j_common_ptr cinfo)
 void JpegSilentMessage(j_common_ptr) {}
 
 // Plain C-style state only between setjmp and longjmp.
-bool ReadJpegHeaderSize(int fd, std::uint32_t &width, std::uint32_t &height, bool &readError)
+// pastBound tells a header that may go on past the bound (size unknown) from one that
+// ends or breaks within it (no JPEG).
+bool ReadJpegHeaderSize(int fd, std::uint32_t &width, std::uint32_t &height, bool &readError, bool &pastBound)
 {
     jpeg_decompress_struct cinfo;
     JpegErrorTrap trap;
@@ -220,10 +249,13 @@ bool ReadJpegHeaderSize(int fd, std::uint32_t &width, std::uint32_t &height, boo
     source.fd = fd;
     source.offset = 0;
     source.readError = false;
+    source.pastBound = false;
     readError = false;
+    pastBound = false;
     if (setjmp(trap.jump)) {
         jpeg_destroy_decompress(&cinfo);
         readError = source.readError;
+        pastBound = source.pastBound;
         return false;
     }
     jpeg_create_decompress(&cinfo);
@@ -303,29 +335,13 @@ bool NoSuchFile(int error)
     }
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 void FallbackOnDescriptor(int fd, ImageKind &kind, ImageSize &size)
 {
-    bool ok = false, readError = false;
+    bool ok = false, readError = false, pastBound = false;
     switch (kind) {
     case ikJpg:
     case ikJpeg:
-        ok = ReadJpegHeaderSize(fd, size.Width, size.Height, readError);
+        ok = ReadJpegHeaderSize(fd, size.Width, size.Height, readError, pastBound);
         break;
     case ikEmf:
         ok = ReadEmfSize(fd, size, readError);
@@ -341,7 +357,10 @@ void FallbackOnDescriptor(int fd, ImageKind &kind, ImageSize &size)
         return;
     }
     if (!ok) {
-        kind = ikNone;
+        // A header that runs on past the bound may still be a picture: its size is
+        // unknown. One that ends or breaks within the bound is no picture.
+        if (!pastBound)
+            kind = ikNone;
         size = ImageSize{};
     }
 }
@@ -374,21 +393,15 @@ ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, std::ui
     if (kind == ikNone)
         return ikNone;
 
-    // Non-blocking, so that a FIFO cannot stall the open; fstat then refuses it.
-    FileDescriptor file(::openat(dirFd, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0) {
-        if (NoSuchFile(errno))
+    // A FIFO cannot stall the open, and only a regular file is read.
+    struct stat st;
+    const FileDescriptor file = OpenRegularFile(dirFd, path, &st);
+    if (!file.valid()) {
+        if (NoSuchFile(errno) || errno == EISDIR || errno == EINVAL)
             return ikNone;
         size.Unreadable = true;
         return kind;
     }
-    struct stat st;
-    if (::fstat(file.get(), &st) != 0) {
-        size.Unreadable = true;
-        return kind;
-    }
-    if (!S_ISREG(st.st_mode))
-        return ikNone;
     if (fileSize)
         *fileSize = std::uint64_t(st.st_size);
 
@@ -470,9 +483,8 @@ ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, std::ui
 void LoadPictureSize(const std::string &path, ImageKind &kind, ImageSize &size)
 {
     size = ImageSize{};
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat st;
-    if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    const FileDescriptor file = OpenRegularFile(path);
+    if (!file.valid()) {
         kind = ikNone;
         return;
     }

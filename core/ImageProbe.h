@@ -40,7 +40,9 @@ struct ImageSize {
 // The kind of a file name, by its extension alone (ASCII case ignored).
 ImageKind KindOfName(std::string_view fileName);
 
-// Probes one file. Never throws; never opens anything but a regular file.
+// Probes one file. Never throws; never opens anything but a regular file. A JPEG is
+// looked at only within its first 16 MiB: one whose frame header lies beyond keeps its
+// kind with the size unknown (0 x 0).
 ImageKind ProbeImageSize(const std::string &path, ImageSize &size);
 
 // The same for a path relative to an open folder (dirFd), which spares resolving the

@@ -7,14 +7,18 @@
 #include <QFile>
 #include <QSet>
 
+#include "core/io/RegularFile.h"
+
 namespace quillet {
 
 namespace {
 
+// Entries and mimeapps.list are a few KiB; anything past 1 MiB, or not a regular file,
+// reads as empty.
 QByteArray ReadAll(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    BoundedRead read = ReadRegularFile(QFile::encodeName(path).toStdString(), 1 << 20);
+    return read.Outcome == BoundedRead::Read ? std::move(read.Bytes) : QByteArray();
 }
 
 }  // namespace

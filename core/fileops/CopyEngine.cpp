@@ -8,35 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/io/RegularFile.h"
+
 namespace quillet {
 
 namespace {
 
 constexpr char TemporaryPrefix[] = ".quillet-copy-";
 constexpr std::size_t BlockSize = 1 << 20;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int release()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 std::string BaseName(const std::string &path)
 {
@@ -148,21 +127,21 @@ CopyOutcome CopyFilesInto(const std::vector<std::string> &sources, const std::st
             outcome.Failures.push_back({source, stage, error});
         };
 
-        const FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+        // A listed file may have become a FIFO since: it is never opened for reading, which
+        // would wait for a writer beyond the reach of Stop.
         struct stat info {};
-        int sourceError = in.valid() ? 0 : errno;
-        if (in.valid() && ::fstat(in.get(), &info) != 0)
-            sourceError = errno;
-        else if (in.valid() && !S_ISREG(info.st_mode))
-            sourceError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        if (sourceError != 0) {
-            fail(CopyStage::OpenSource, sourceError);
+        const FileDescriptor in = OpenRegularFile(source, &info);
+        if (!in.valid()) {
+            fail(CopyStage::OpenSource, errno);
             fileDone();
             continue;
         }
 
+        // The permission bits as a plain cp gives them: the source's read, write and
+        // execute bits narrowed by the umask (the creation mode), never set-user-ID,
+        // set-group-ID or sticky, which would hand a stranger's program our rights.
         std::string temporary;
-        FileDescriptor out(CreateTemporary(dir.get(), info.st_mode & 07777, temporary));
+        FileDescriptor out(CreateTemporary(dir.get(), info.st_mode & 0777, temporary));
         if (!out.valid()) {
             fail(CopyStage::CreateTarget, errno);
             break;
@@ -205,7 +184,6 @@ CopyOutcome CopyFilesInto(const std::vector<std::string> &sources, const std::st
         if (result == FileResult::Copied) {
             const struct timespec times[2] = {info.st_atim, info.st_mtim};
             ::futimens(out.get(), times);
-            ::fchmod(out.get(), info.st_mode & 07777);  // the umask narrowed the creation mode
             if (::close(out.release()) != 0) {
                 fail(CopyStage::Write, errno);
                 result = FileResult::TargetFailed;

@@ -47,9 +47,11 @@ struct CopyObserver {
 
 // Copies each source file into targetFolder under its own name, or under the first free
 // "name (n).ext" when the name is taken and freeNames is on; a taken name without
-// freeNames is a failure. The copy keeps the source's permission bits and modification
-// time. Failures of one source (missing, unreadable) let the others go on; failures of
-// the target (cannot be written, full) end the copy.
+// freeNames is a failure. The copy keeps the source's modification time and its read,
+// write and execute bits as the umask allows them (as cp without -p: never set-user-ID,
+// set-group-ID or sticky). Only regular files are copied. Failures of one source
+// (missing, unreadable, not a regular file) let the others go on; failures of the target
+// (cannot be written, full) end the copy.
 CopyOutcome CopyFilesInto(const std::vector<std::string> &sources, const std::string &targetFolder,
                           bool freeNames, const CopyObserver &observer = {});
 

@@ -142,18 +142,19 @@ QString PadWithBlanks(const QString &text, int blanks, int mode)
 }  // namespace quillet
 
 #include <QFile>
-#include <QSaveFile>
+
+#include "core/io/AtomicFile.h"
 
 namespace quillet {
 
 bool SaveReportFile(const std::string &path, const ReportDocument &document, bool rtf, QString *error)
 {
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
     const QByteArray bytes = rtf ? WriteRtf(document) : WritePlainText(document);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    const AtomicWriteResult written = WriteFileAtomically(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (written.ok())
         return true;
     if (error)
-        *error = file.errorString();
+        *error = QString::fromStdString(written.Message());
     return false;
 }
 

@@ -84,7 +84,9 @@ namespace quillet {
 
 // Writes the report to path as RTF or as plain text through a temporary file that
 // replaces path only once everything is written: a failed save leaves no partial file
-// and keeps the old one. Returns false with error set on failure.
+// and keeps the old one. A path that is not a regular file (a device, a FIFO, a folder,
+// or a link to one) is refused; through a link to a regular file, that file is replaced
+// and the link stays. Returns false with error set on failure.
 bool SaveReportFile(const std::string &path, const ReportDocument &document, bool rtf, QString *error = nullptr);
 
 }  // namespace quillet

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/io/AtomicFile.h"
 #include "core/settings/ProgramFiles.h"
 
 namespace quillet {
@@ -71,13 +72,11 @@ QString FailureLogLine(const QString &className, const QString &message, const Q
 bool AppendFailureLine(const QString &line, const QString &logFile)
 {
     QDir().mkpath(QFileInfo(logFile).absolutePath());
-    QFile file(logFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
+    // Appended, never replaced: the earlier lines stay whatever happens to this one.
     const QByteArray bytes = line.toUtf8();
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    return written;
+    return AppendToFile(QFile::encodeName(logFile).toStdString(),
+                        std::string_view(bytes.constData(), std::size_t(bytes.size())))
+           == 0;
 }
 
 QString FailureMessage(const QString &className)

@@ -5,8 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "core/io/AtomicFile.h"
+#include "core/io/RegularFile.h"
 #include "core/settings/QuilletError.h"
 
 namespace quillet {
@@ -96,12 +97,18 @@ std::optional<qint32> ParseIniInteger(QByteArrayView text)
 
 std::optional<IniFile> IniFile::Read(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    const BoundedRead read = ReadRegularFile(QFile::encodeName(path).toStdString(), SizeLimit);
+    switch (read.Outcome) {
+    case BoundedRead::Read:
+        return FromBytes(read.Bytes);
+    case BoundedRead::Missing:
         return IniFile();
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return FromBytes(file.readAll());
+    case BoundedRead::NotRegular:
+    case BoundedRead::TooLarge:
+    case BoundedRead::Failed:
+        break;
+    }
+    return std::nullopt;
 }
 
 IniFile IniFile::FromBytes(const QByteArray &bytes)
@@ -203,9 +210,9 @@ QByteArray IniFile::bytes() const
 void IniFile::write(const QString &path) const
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
     const QByteArray contents = bytes();
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
+    if (!WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                             std::string_view(contents.constData(), std::size_t(contents.size()))).ok())
         throw IniFileError(QStringLiteral("Unable to write to %1").arg(path));
 }
 

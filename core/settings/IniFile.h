@@ -20,8 +20,13 @@ std::optional<qint32> ParseIniInteger(QByteArrayView text);
 
 class IniFile {
 public:
+    // The most that Read takes: a settings file holds a handful of keys, and even with
+    // a user's comments and other sections stays far below this.
+    static constexpr qint64 SizeLimit = 64 * 1024;
+
     // The file's contents; a missing file gives an empty one. std::nullopt when the
-    // file exists but cannot be read.
+    // file exists but cannot be read, is not a regular file (read without blocking, so
+    // that a FIFO cannot stop the start) or is larger than SizeLimit.
     static std::optional<IniFile> Read(const QString &path);
     static IniFile FromBytes(const QByteArray &bytes);
 
@@ -32,8 +37,9 @@ public:
     void setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value);
 
     QByteArray bytes() const;
-    // Replaces the file as a whole or not at all (written beside it, then renamed);
-    // makes its folder when missing. Throws IniFileError "Unable to write to <path>".
+    // Replaces the file as a whole or not at all (written beside it, flushed, then
+    // renamed; a link to a regular file keeps pointing at it); makes its folder when
+    // missing. Throws IniFileError "Unable to write to <path>", the old file unchanged.
     void write(const QString &path) const;
 
 private:

@@ -1,9 +1,9 @@
 #include "core/viewer/PictureFile.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/io/RegularFile.h"
 
 namespace quillet {
 
@@ -26,30 +26,10 @@ QByteArray ViewerDecoderFormat(ImageKind kind)
 
 std::optional<QByteArray> ReadWholeFile(const std::string &path)
 {
-    // Non-blocking, so that a named pipe given by mistake cannot hang the window.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    BoundedRead read = ReadRegularFile(path, ViewerFileLimit);
+    if (read.Outcome != BoundedRead::Read)
         return std::nullopt;
-    std::optional<QByteArray> content;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        QByteArray bytes;
-        bytes.reserve(qsizetype(info.st_size));
-        char block[65536];
-        for (;;) {
-            const ssize_t got = ::read(fd, block, sizeof block);
-            if (got > 0) {
-                bytes.append(block, got);
-            } else if (got == 0) {
-                content = std::move(bytes);
-                break;
-            } else if (errno != EINTR) {
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return content;
+    return std::move(read.Bytes);
 }
 
 ViewingAction ViewingActionFor(const std::string &path)

@@ -2,6 +2,7 @@
 // How the viewer reaches a picture file by its byte path: which decoder reads it, its
 // bytes, and whether it is still there.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,8 +17,15 @@ namespace quillet {
 // draws, and for metafiles, which the metafile renderer draws.
 QByteArray ViewerDecoderFormat(ImageKind kind);
 
-// The whole content of a regular file; nothing when it is missing, not a regular file
-// or cannot be read.
+// The largest picture file the viewer reads: 256 MiB, the most that Qt's image readers
+// allocate for a decoded picture (QImageReader's allocation limit). A larger file would
+// be refused by the decoder anyway in all but contrived cases, and reading it whole
+// first (a 4 GiB sparse PNG is 4 GiB of memory) is the harm to spare.
+inline constexpr std::int64_t ViewerFileLimit = std::int64_t(256) << 20;
+
+// The whole content of a regular file of at most ViewerFileLimit bytes; nothing when it
+// is missing, not a regular file, larger, or cannot be read. The viewer shows nothing
+// then, as for a picture it cannot decode.
 std::optional<QByteArray> ReadWholeFile(const std::string &path);
 
 // What the viewing command does with the selected file.

@@ -1,17 +1,13 @@
 #include "platform/metafile/MetafileRenderer.h"
 
-#include <cerrno>
 #include <optional>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 
+#include "core/io/RegularFile.h"
 #include "platform/metafile/MetafileLimits.h"
 
 namespace quillet {
@@ -44,33 +40,10 @@ QString HelperPath()
 // The whole file, if it is a regular file no larger than the input limit.
 std::optional<QByteArray> ReadMetafile(const std::string &path)
 {
-    // Non-blocking, so that a named pipe given by mistake cannot hang the window.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
+    BoundedRead read = ReadRegularFile(path, metafile::MaxInputBytes);
+    if (read.Outcome != BoundedRead::Read)
         return std::nullopt;
-    std::optional<QByteArray> content;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= metafile::MaxInputBytes) {
-        QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
-        qsizetype filled = 0;
-        bool failed = false;
-        while (filled < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + filled, std::size_t(bytes.size() - filled));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                failed = got < 0;
-                break;
-            }
-            filled += got;
-        }
-        if (!failed) {
-            bytes.truncate(filled);  // the file may have shrunk meanwhile
-            content = std::move(bytes);
-        }
-    }
-    ::close(fd);
-    return content;
+    return std::move(read.Bytes);
 }
 
 }  // namespace

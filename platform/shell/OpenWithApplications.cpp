@@ -5,9 +5,9 @@
 #include <QMimeDatabase>
 #include <QStandardPaths>
 
-#include <fcntl.h>
 #include <unistd.h>
 
+#include "core/io/RegularFile.h"
 #include "platform/shell/LaunchDetached.h"
 #include "platform/shell/ShellOpen.h"
 
@@ -76,13 +76,13 @@ QString MimeTypeOfFile(const std::string &path)
     const QMimeType byName = database.mimeTypeForFile(FolderName(path), QMimeDatabase::MatchExtension);
     if (!byName.isDefault())
         return byName.name();
-    // The bytes of the path open the file whatever its name is.
+    // The bytes of the path open the file whatever its name is; only a regular file
+    // (a FIFO in its place would wait for a writer).
     QByteArray head(4096, '\0');
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor file = OpenRegularFile(path);
+    if (!file.valid())
         return byName.name();
-    const ssize_t got = ::read(fd, head.data(), head.size());
-    ::close(fd);
+    const ssize_t got = ReadFully(file.get(), head.data(), std::size_t(head.size()));
     head.resize(got > 0 ? got : 0);
     return database.mimeTypeForData(head).name();
 }

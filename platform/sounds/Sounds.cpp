@@ -12,6 +12,8 @@
 
 #include <cerrno>
 
+#include "core/io/AtomicFile.h"
+
 static void InitSoundResources() { Q_INIT_RESOURCE(quillet_sounds); }
 
 namespace quillet {
@@ -107,29 +109,12 @@ QByteArray CacheFolder()
     return {};
 }
 
-// Writes the data under a fresh unique name, then renames it into place, so that the
-// sound server never reads a half-written file.
+// Written whole, then renamed into place, so that the sound server never reads a
+// half-written file; private to the user.
 bool WritePrivateFile(const QByteArray &path, const QByteArray &data)
 {
-    QByteArray temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());  // mode 0600
-    if (fd < 0)
-        return false;
-    qsizetype written = 0;
-    while (written < data.size()) {
-        const ssize_t n = write(fd, data.constData() + written, size_t(data.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    const bool complete = close(fd) == 0 && written == data.size();
-    if (!complete || rename(temporary.constData(), path.constData()) != 0) {
-        unlink(temporary.constData());
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path.toStdString(), std::string_view(data.constData(), std::size_t(data.size())), 0600)
+        .ok();
 }
 
 bool Play(const char *key, const char *value, const char *description)

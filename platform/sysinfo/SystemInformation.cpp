@@ -14,17 +14,20 @@
 #include <QStandardPaths>
 
 #include "core/about/SystemInfoText.h"
+#include "core/io/RegularFile.h"
 
 namespace quillet {
 
 namespace {
 
+// /proc files say they are empty and are read to their end; 4 MiB holds the processor
+// list of the largest machines.
 bool ReadWholeFile(const QString &path, QByteArray &content)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    BoundedRead read = ReadRegularFile(QFile::encodeName(path).toStdString(), 4 << 20);
+    if (read.Outcome != BoundedRead::Read)
         return false;
-    content = file.readAll();  // /proc files have no size; read to the end
+    content = std::move(read.Bytes);
     return true;
 }
 

@@ -16,6 +16,8 @@
 
 #include <libmount/libmount.h>
 
+#include "core/io/RegularFile.h"
+
 namespace quillet {
 
 namespace {
@@ -96,12 +98,11 @@ std::string BaseName(const std::string &path)
 std::string ReadFirstLine(const std::string &path)
 {
     std::string text;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor file = OpenRegularFile(path);
+    if (!file.valid())
         return text;
     char buffer[64];
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    ::close(fd);
+    const ssize_t n = ReadFully(file.get(), buffer, sizeof buffer);
     if (n > 0)
         text.assign(buffer, std::size_t(n));
     return text.substr(0, text.find('\n'));
