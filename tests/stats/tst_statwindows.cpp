@@ -494,6 +494,16 @@ private slots:
         large.ScanFolders = 1234567;
         TfrmStat crowded(mainWindow, smFolderScan, large.ScannedFolder, ImageListTotals{}, large);
         SavePicture(&crowded, "statistics-seven-digits" + suffix);
+        // Every cell fits its section, and the tables keep their margin to the window's edges.
+        for (const char *name : {"tblGroups", "tblSizes"}) {
+            auto *table = crowded.findChild<StatisticsTable *>(name);
+            QVERIFY(table);
+            const int room = 2 * StatisticsTable::CellMargin;
+            QVERIFY2(table->widestCell(0) + room <= table->firstSectionWidth(), name);
+            QVERIFY2(table->widestCell(1) + room <= table->width() - table->firstSectionWidth(), name);
+            const QRect inWindow(table->mapTo(&crowded, QPoint(0, 0)), table->size());
+            QVERIFY2(inWindow.left() >= 8 && inWindow.right() < crowded.width() - 8, name);
+        }
     }
 };
 
