@@ -100,7 +100,7 @@ ImageListDelegate *ApplyListDrawing(ImageListView *list)
     const int widestSize = QFontMetrics(delegate->CellFont(ImageListModel::WidthColumn, false).Font)
                                .horizontalAdvance(QLocale().toString(qulonglong(UINT32_MAX)));
     for (int column : {int(ImageListModel::WidthColumn), int(ImageListModel::HeightColumn)})
-        header->resizeSection(column, std::max(header->sectionSize(column), widestSize + 4 * margin));
+        header->resizeSection(column, std::max(header->sectionSize(column), widestSize + 2 * margin + 2));
     return delegate;
 }
 
