@@ -476,6 +476,8 @@ private slots:
             toggle->click();
             QCOMPARE(window_->Viewer()->isVisible(), down);
             // Whatever the viewer's own activation does meanwhile, the keys end in the list.
+            // (On X11 that activation came after the main window's and kept the focus;
+            // this test shows it when run with QT_QPA_PLATFORM=xcb.)
             QTest::qWait(100);
             QTRY_VERIFY(window_->isActiveWindow());
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list));
