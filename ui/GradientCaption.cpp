@@ -140,6 +140,16 @@ QSize GradientCaption::sizeHint() const
 
 QSize GradientCaption::minimumSizeHint() const { return QSize(iconSize + 2 * margin, sizeHint().height()); }
 
+int GradientCaption::widthToShow(const QString &text) const
+{
+    // As paintEvent and placeButtons lay the bar out.
+    int buttons = 0;
+    for (const QAbstractButton *button : {minimizeButton_, maximizeButton_, closeButton_})
+        if (!button->isHidden())
+            buttons += button->width() + 2;
+    return iconRect().right() + 6 + QFontMetrics(look_.font).horizontalAdvance(text) + 4 + buttons + margin;
+}
+
 void GradientCaption::placeButtons()
 {
     int right = width() - margin;

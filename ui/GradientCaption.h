@@ -32,6 +32,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The width the bar needs to show text whole between its icon and its buttons.
+    int widthToShow(const QString &text) const;
 
 signals:
     void systemMenuRequested(const QPoint &globalPos);

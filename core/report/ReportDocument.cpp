@@ -1,6 +1,7 @@
 #include "core/report/ReportDocument.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 namespace quillet {
 
@@ -8,10 +9,17 @@ void ReportDocument::Write(const QString &text)
 {
     if (text.isEmpty())
         return;
-    if (!runs_.empty() && runs_.back().Font == font_)
+    if (!runs_.empty() && runs_.back().Font == font_ && runs_.back().PadStop == 0)
         runs_.back().Text += text;
     else
         runs_.push_back(ReportRun{font_, text});
+}
+
+void ReportDocument::WritePadding(const QString &blanks, int stopTwips)
+{
+    if (blanks.isEmpty())
+        return;
+    runs_.push_back(ReportRun{font_, blanks, stopTwips > 0 ? stopTwips : 0});
 }
 
 QString ReportDocument::PlainText() const
@@ -69,6 +77,31 @@ void AppendEscaped(QByteArray &out, const QString &text)
 
 constexpr int TwipsPerPoint = 20;
 
+// A paragraph's format, with a right-aligned stop at padStop when it is above 0; the
+// stops in ascending order, as readers expect them.
+QByteArray ParagraphFormat(const ReportParagraph &paragraph, int padStop)
+{
+    QByteArray out("\\pard\\ql");
+    out.append("\\li").append(QByteArray::number(paragraph.LeftIndent * TwipsPerPoint));
+    out.append("\\fi").append(QByteArray::number((paragraph.FirstIndent - paragraph.LeftIndent) * TwipsPerPoint));
+    out.append("\\ri").append(QByteArray::number(paragraph.RightIndent * TwipsPerPoint));
+    bool padStopWritten = padStop <= 0;
+    for (int stop : paragraph.TabStops) {
+        const int twips = stop * TwipsPerPoint;
+        if (!padStopWritten && padStop <= twips) {
+            out.append("\\tqr\\tx").append(QByteArray::number(padStop));
+            padStopWritten = true;
+            if (padStop == twips)
+                continue;
+        }
+        out.append("\\tx").append(QByteArray::number(twips));
+    }
+    if (!padStopWritten)
+        out.append("\\tqr\\tx").append(QByteArray::number(padStop));
+    out.append('\n');
+    return out;
+}
+
 }  // namespace
 
 QByteArray WriteRtf(const ReportDocument &document)
@@ -94,20 +127,34 @@ QByteArray WriteRtf(const ReportDocument &document)
         out.append("\\green").append(QByteArray::number(colour.Green));
         out.append("\\blue").append(QByteArray::number(colour.Blue)).append(';');
     }
-    out.append("}\n\\pard\\ql");
+    out.append("}\n");
     const ReportParagraph &paragraph = document.Paragraph;
-    out.append("\\li").append(QByteArray::number(paragraph.LeftIndent * TwipsPerPoint));
-    out.append("\\fi").append(QByteArray::number((paragraph.FirstIndent - paragraph.LeftIndent) * TwipsPerPoint));
-    out.append("\\ri").append(QByteArray::number(paragraph.RightIndent * TwipsPerPoint));
-    for (int stop : paragraph.TabStops)
-        out.append("\\tx").append(QByteArray::number(stop * TwipsPerPoint));
-    out.append('\n');
+    out.append(ParagraphFormat(paragraph, 0));
+    bool padStopSet = false;  // the current paragraph has a right-aligned stop
     for (const ReportRun &run : document.Runs()) {
+        if (run.PadStop > 0) {
+            out.append(ParagraphFormat(paragraph, run.PadStop));
+            padStopSet = true;
+        }
         out.append("\\f").append(QByteArray::number(IndexOf(fonts, run.Font.Family)));
         out.append("\\fs").append(QByteArray::number(run.Font.PointSize * 2));
         out.append("\\cf").append(QByteArray::number(IndexOf(colours, run.Font.Colour) + 1));
         out.append(run.Font.Bold ? "\\b " : "\\b0 ");
-        AppendEscaped(out, run.Text);
+        if (run.PadStop > 0) {
+            out.append("\\tab ");
+            continue;
+        }
+        // The right-aligned stop ends with its paragraph.
+        const QStringList lines = run.Text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0) {
+                out.append("\\par\n");
+                if (padStopSet)
+                    out.append(ParagraphFormat(paragraph, 0));
+                padStopSet = false;
+            }
+            AppendEscaped(out, lines[i]);
+        }
     }
     out.append("\n}\n");
     return out;

@@ -25,10 +25,14 @@ struct ReportFont {
     friend bool operator==(const ReportFont &, const ReportFont &) = default;
 };
 
-// Text may hold '\t' (to the next tab stop) and '\n' (a line break).
+// Text may hold '\t' (to the next tab stop) and '\n' (a line break). A padding run holds
+// only the blanks that put the text after it flush right at PadStop (in twips from the
+// left margin): the plain text keeps the blanks, while the RTF sets a right-aligned tab
+// stop there, since no two RTF readers give a blank the same width.
 struct ReportRun {
     ReportFont Font;
     QString Text;
+    int PadStop = 0;
 };
 
 // Measures in points. Every line starts at FirstIndent; lines broken by the width start
@@ -49,6 +53,8 @@ public:
     void SetBold(bool bold) { font_.Bold = bold; }
     // Appends text in the current font; a run of the same font grows.
     void Write(const QString &text);
+    // Appends blanks that right-align what follows at stopTwips (see ReportRun).
+    void WritePadding(const QString &blanks, int stopTwips);
     void Tab() { Write(QStringLiteral("\t")); }
     void LineBreak() { Write(QStringLiteral("\n")); }
 
@@ -64,7 +70,8 @@ private:
 
 // The RTF file of the report: a fonts table and a colours table, the paragraph's tab
 // stops (\tx) and indents (\li, \fi, \ri) in twips, each run with its font, size, colour
-// and weight. Characters beyond ASCII are written as \uN? so that any script survives;
+// and weight. A line that begins with padding is a paragraph of its own with a
+// right-aligned stop (\tqr) at the padding's stop, reached by a tab. Characters beyond ASCII are written as \uN? so that any script survives;
 // "\", "{" and "}" are escaped.
 QByteArray WriteRtf(const ReportDocument &document);
 

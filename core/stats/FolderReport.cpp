@@ -1,5 +1,7 @@
 #include "core/stats/FolderReport.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QLocale>
 
@@ -17,10 +19,19 @@ const QString tahoma = QStringLiteral("Tahoma");
 }  // namespace
 
 void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, const FolderRowList &rows,
-                       int languageIndex, const PadInFront &pad, int indent, const ReportStep &step)
+                       int languageIndex, const PadInFront &pad, int indent, const ReportStep &step,
+                       int dotsPerInch)
 {
     const FolderTableTexts &texts = StatDirTexts();
     const QLocale locale;
+    // The blanks in front of a count, apart, so that the RTF can put the count flush
+    // right where the blanks end: the indent plus the padded width.
+    const auto writePadded = [&](const QString &text, int width) {
+        const QString padded = pad(text, width);
+        const qsizetype blanks = padded.endsWith(text) ? padded.size() - text.size() : 0;
+        document.WritePadding(padded.left(blanks), indent * 20 + width * 1440 / std::max(dotsPerInch, 1));
+        document.Write(padded.mid(blanks));
+    };
     document.Clear();
     document.Paragraph = ReportParagraph{{55, 75, 100, 120, 140, 165, 190, 215, 245}, indent, indent, indent};
 
@@ -29,6 +40,8 @@ void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, c
     document.LineBreak();
 
     document.SetFont({timesNewRoman, 9, maroon, false});
+    // The header's few blanks are measured in the marks' font but written in its own,
+    // smaller one: it is no flush-right column, and stays as blanks.
     document.Write(pad(texts.reportQuantity[languageIndex], 69));
     for (int group = 1; group < ImageGroupCount; ++group) {
         document.Tab();
@@ -44,7 +57,7 @@ void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, c
         if (row.Images == 0)
             continue;
         document.SetFont({tahoma, 10, black, false});
-        document.Write(pad(locale.toString(qulonglong(row.Images)), 60));
+        writePadded(locale.toString(qulonglong(row.Images)), 60);
         document.SetBold(true);
         for (int group = 1; group < ImageGroupCount; ++group) {
             document.Tab();
@@ -73,7 +86,7 @@ ReportDocument FolderReportOfScan(const ScanResults &scan, int languageIndex, co
     ReportDocument document;
     const int indent = qRound(2.0 * dotsPerInch / 72.0);
     BuildFolderReport(document, QFile::decodeName(QByteArray::fromStdString(scan.ScannedFolder)), scan.FolderRows,
-                      languageIndex, PadInFrontBy(markWidth), indent, step);
+                      languageIndex, PadInFrontBy(markWidth), indent, step, dotsPerInch);
     return document;
 }
 

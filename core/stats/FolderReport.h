@@ -18,9 +18,11 @@ using TextWidth = std::function<int(const QString &text)>;
 // Called once per FolderRows entry while the report is built.
 using ReportStep = std::function<void()>;
 
-// indent: the first-line and right indent in points (3 on a 96-pixel-per-inch screen).
+// indent: the first-line and right indent in points (3 on a 96-pixel-per-inch screen);
+// dotsPerInch: the screen pad measures on.
 void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, const FolderRowList &rows,
-                       int languageIndex, const PadInFront &pad, int indent = 3, const ReportStep &step = {});
+                       int languageIndex, const PadInFront &pad, int indent = 3, const ReportStep &step = {},
+                       int dotsPerInch = 96);
 
 // The font the report pads in: the table's marks, "Tahoma" 10 point bold, drawn 13 pixels
 // high as on a 96-pixel-per-inch screen. A measure in any other font gives other blanks.

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "core/text/Language.h"
+#include "ui/GradientCaption.h"
 #include "ui/SystemMenu.h"
 #include "windows/about/QrPicture.h"
 #include "windows/about/TfrmAbout.h"
@@ -132,12 +133,24 @@ private slots:
         QCOMPARE(code.pixelColor(0, 0), QColor(Qt::white));
         QVERIFY(code.pixelColor(159 / 2, 159 / 2).isValid());
 
-        TfrmAboutQR window(OwnerFrame{0, 0, 0, 0});
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.captionText(), QStringLiteral("About author in QR-code"));
-        QCOMPARE(window.systemMenuEntries(), (QList<SystemCommand>{scMove, scClose}));
-        SavePicture(&window, QStringLiteral("about-qr.png"));
+        for (int language : {0, 1}) {
+            LanguageSwitch::Instance().SetLanguage(language);
+            TfrmAboutQR window(OwnerFrame{0, 0, 0, 0});
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCOMPARE(window.captionText(), language == 0 ? QStringLiteral("About author in QR-code")
+                                                         : QStringLiteral("Об авторе в QR-коде"));
+            QCOMPARE(window.systemMenuEntries(), (QList<SystemCommand>{scMove, scClose}));
+            // The caption shows whole, and the picture stands in the middle of the window.
+            QVERIFY(window.caption()->width() >= window.caption()->widthToShow(window.captionText()));
+            QLabel *picture = nullptr;
+            for (QLabel *label : window.findChildren<QLabel *>())
+                if (!label->pixmap().isNull())
+                    picture = label;
+            QVERIFY(picture);
+            QVERIFY(qAbs(picture->mapTo(&window, picture->rect().center()).x() - window.rect().center().x()) <= 1);
+            SavePicture(&window, language == 0 ? QStringLiteral("about-qr.png") : QStringLiteral("about-qr-ru.png"));
+        }
     }
 };
 

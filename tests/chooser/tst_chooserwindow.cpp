@@ -7,6 +7,7 @@
 #include "core/chooser/ChooserTexts.h"
 #include "core/text/Language.h"
 #include "tests/chooser/ChooserFixture.h"
+#include "ui/ResizeGrip.h"
 #include "ui/drives/KavoDriveBox.h"
 #include "ui/messages/TfrmKavoMsg.h"
 #include "ui/tree/KavoTreeView.h"
@@ -152,6 +153,44 @@ private slots:
         QCOMPARE(seen, QRect(40, 50, 500, 400));
         QCOMPARE(RememberedChooserBounds().Left, 40);
         QCOMPARE(folder, machine.Home("Music/"));
+    }
+
+    // Made larger with its grip, the dialog keeps its place: the next opening comes up
+    // where this one stood, at its new size.
+    void gripResizeKeepsThePlace()
+    {
+        ChooserMachine machine;
+        DriveTable drives;
+        std::string folder = machine.Home("Music");
+        QRect before, after;
+        WhenModalShows<TfrmBrowseDir>([&](TfrmBrowseDir *dialog) {
+            dialog->move(120, 90);
+            Settle();
+            before = dialog->geometry();
+            auto *grip = dialog->findChild<ResizeGrip *>();
+            QVERIFY(grip);
+            const QPoint start = grip->rect().center();
+            QTest::mousePress(grip, Qt::LeftButton, {}, start);
+            // One move: the grip travels with the corner it pulls.
+            QTest::mouseMove(grip, start + QPoint(60, 40));
+            QTest::mouseRelease(grip, Qt::LeftButton, {}, grip->rect().center());
+            Settle();
+            after = dialog->geometry();
+            dialog->btnOkClick();
+        });
+        QVERIFY(ChooseFolder(nullptr, drives, folder, 0, "Prompt", machine.sources));
+        QCOMPARE(after.topLeft(), before.topLeft());
+        QCOMPARE(after.size(), before.size() + QSize(60, 40));
+        const ChooserBounds bounds = RememberedChooserBounds();
+        QCOMPARE(QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height), after);
+
+        QRect seen;
+        WhenModalShows<TfrmBrowseDir>([&seen](TfrmBrowseDir *dialog) {
+            seen = dialog->geometry();
+            dialog->reject();
+        });
+        QVERIFY(!ChooseFolder(nullptr, drives, folder, 0, "Prompt", machine.sources));
+        QCOMPARE(seen, after);
     }
 
     void helpMessage()

@@ -299,7 +299,13 @@ void TestDriveBox::pictures()
         box->setCurrentIndex(2);
         box->showPopup();
         QVERIFY(QTest::qWaitForWindowExposed(box->view()->window()));
-        QVERIFY(box->view()->grab().save(PicturePath(QStringLiteral("drivebox-dropped-%1.png").arg(suffix))));
+        const QImage dropped = box->view()->grab().toImage();
+        QVERIFY(dropped.save(PicturePath(QStringLiteral("drivebox-dropped-%1.png").arg(suffix))));
+        // The open list has the box's tooltip yellow, as the box itself: at the far end of
+        // an unselected item, where no text reaches.
+        const QRect first = box->view()->visualRect(box->model()->index(0, 0));
+        const QPoint blank(box->view()->viewport()->mapTo(box->view(), QPoint(first.right() - 2, first.center().y())));
+        QCOMPARE(dropped.pixelColor(blank * dropped.devicePixelRatio()), QColor(0xFF, 0xFF, 0xE1));
         box->hidePopup();
     }
 }

@@ -14,6 +14,7 @@
 #include "windows/main/ImageListDrawing.h"
 #include "windows/main/ImageListView.h"
 #include "windows/main/ListPopupMenu.h"
+#include "windows/main/SortArrows.h"
 #include "tests/support/TestPictures.h"
 
 using namespace quillet;
@@ -149,6 +150,84 @@ private slots:
         QCOMPARE(cell.font.family(), family);
         QCOMPARE(cell.palette.color(QPalette::Text), colour);
         QCOMPARE(cell.fontMetrics.height(), QFontMetrics(cell.font).height());
+    }
+
+    // The largest 32-bit size, grouped as the locale groups it, fits its cell whole.
+    void widestSizeFits_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia);
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+    }
+    void widestSizeFits()
+    {
+        QFETCH(QLocale, locale);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        ImageListView list;
+        ApplyListDrawing(&list);
+        std::vector<ImageRow> rows = {Row("huge.png", ikPng, igPng, UINT32_MAX, UINT32_MAX)};
+        list.Model().SetRows(std::move(rows), ImageListTotals{}, 1);
+        const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+        ProbeDelegate delegate;
+        for (int column : {int(ImageListModel::WidthColumn), int(ImageListModel::HeightColumn)}) {
+            const QModelIndex cell = list.Model().index(0, column);
+            const QString text = cell.data().toString();
+            QCOMPARE(text, locale.toString(qulonglong(UINT32_MAX)));
+            const int needed = delegate.Cell(cell).fontMetrics.horizontalAdvance(text) + 2 * margin;
+            QVERIFY2(list.header()->sectionSize(column) >= needed,
+                     qPrintable(QStringLiteral("%1 needs %2").arg(text).arg(needed)));
+        }
+        QLocale::setDefault(before);
+    }
+
+    // The sorted column's arrow shows whole, also where the caption has to give way.
+    void sortArrowKeepsItsRoom_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("width");  // 0: as the list makes it
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("Ширина") << int(Russian) << int(ImageListModel::WidthColumn) << 0 << "width";
+        QTest::newRow("Высота") << int(Russian) << int(ImageListModel::HeightColumn) << 0 << "height";
+        QTest::newRow("narrowed Width") << int(English) << int(ImageListModel::WidthColumn) << 40 << "width-narrow";
+        QTest::newRow("narrowed File name") << int(English) << int(ImageListModel::NameColumn) << 45 << "name-narrow";
+        QTest::newRow("Ext, room to spare") << int(English) << int(ImageListModel::ExtColumn) << 0 << "ext";
+    }
+    void sortArrowKeepsItsRoom()
+    {
+        QFETCH(int, language);
+        QFETCH(int, column);
+        QFETCH(int, width);
+        QFETCH(QString, picture);
+        LanguageSwitch::Instance().SetLanguage(language);
+        QWidget window;
+        window.resize(420, 160);
+        auto *list = new ImageListView(&window);
+        list->setGeometry(5, 5, 410, 150);
+        ApplyListDrawing(list);
+        FillList(*list);
+        QHeaderView *header = list->header();
+        header->setStretchLastSection(false);
+        if (width > 0)
+            header->resizeSection(column, width);
+        list->Model().SortByKey(column);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage image = header->grab().toImage();
+        QVERIFY(image.save(test::PictureFolder() +
+                           QStringLiteral("/header-arrow-%1-%2.png").arg(picture, Suffix())));
+        const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
+        const QImage arrow = ArrowDownImage();
+        int arrowRed = 0, shownRed = 0;
+        for (int y = 0; y < arrow.height(); ++y)
+            for (int x = 0; x < arrow.width(); ++x)
+                arrowRed += arrow.pixel(x, y) == qRgb(255, 0, 0);
+        for (int y = section.top(); y <= section.bottom(); ++y)
+            for (int x = section.left(); x < section.right(); ++x)  // the last column is the divider
+                shownRed += (image.pixel(x * image.devicePixelRatio(), y * image.devicePixelRatio()) & 0xFFFFFF) == 0xFF0000;
+        QCOMPARE(shownRed, arrowRed);
     }
 
     // Odd rows shaded while "Line" is on; a repaint after the option changes shows it.

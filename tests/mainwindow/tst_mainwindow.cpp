@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -474,6 +475,32 @@ private slots:
         QVERIFY(!Enabled(*window_, CommandId::Viewing));
     }
 
+    void quickViewHandsTheKeysBackToTheList()
+    {
+        OpenFolder("quick", {{"a.png", PngBytes(30, 20)}, {"b.gif", GifBytes(7, 9)}, {"c.bmp", BmpBytes(5, 6)}});
+        window_->FilterBox()->setCurrentIndex(0);
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        ImageListView *list = window_->ListView();
+        list->setFocus();
+        list->selectionModel()->setCurrentIndex(Model().index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                                          QItemSelectionModel::Rows);
+        auto *toggle = window_->findChild<QToolButton *>(QStringLiteral("btnView_E"));
+        for (bool down : {true, false}) {
+            toggle->click();
+            QCOMPARE(window_->Viewer()->isVisible(), down);
+            // Whatever the viewer's own activation does meanwhile, the keys end in the list.
+            // (On X11 that activation came after the main window's and kept the focus;
+            // this test shows it when run with QT_QPA_PLATFORM=xcb.)
+            QTest::qWait(100);
+            QTRY_VERIFY(window_->isActiveWindow());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list));
+            const int row = list->currentIndex().row();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(list->currentIndex().row(), row + 1);
+        }
+    }
+
     void helpWindowsOpenOverTheMainWindow_data()
     {
         QTest::addColumn<QString>("how");
@@ -651,6 +678,43 @@ private slots:
             QTest::qWait(700);  // longer than the fade
             QVERIFY(window.isVisible());
         }
+    }
+
+    void escapeOnAnOpenListClosesTheListOnly_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("filter box") << "filter";
+        QTest::newRow("drive box") << "drive";
+    }
+
+    void escapeOnAnOpenListClosesTheListOnly()
+    {
+        QFETCH(QString, box);
+        VolumeSources sources;
+        sources.HomeFolder = home_->Path("one");
+        TfrmQuillet window(sources);
+        int asked = 0;
+        window.ExitQuestion = [&](QWidget *) {
+            ++asked;
+            return false;
+        };
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QComboBox *combo = box == "filter" ? window.FilterBox() : static_cast<QComboBox *>(window.DriveBox());
+        combo->setFocus();
+        combo->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        // The key goes where the keyboard goes: the open list.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QCOMPARE(asked, 0);
+        // With the list closed, Esc asks again.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QCOMPARE(asked, 1);
     }
 
     void closingNeedsNoAnswer()

@@ -73,6 +73,8 @@ private slots:
     void secondOpenIsIgnored();
     void closeWithoutWindowIsHarmless();
     void openerDisabledWhileOpen();
+    void closingLeavesAnotherProgramActive_data();
+    void closingLeavesAnotherProgramActive();
     void onlyF1IsHandled();
     void pictures();
 };
@@ -344,6 +346,34 @@ void TestProgress::openerDisabledWhileOpen()
     QVERIFY(opener.isEnabled());
     QCOMPARE(ScreenCursor(), int(csDefault));
     QVERIFY(!ProgressWindow());
+}
+
+void TestProgress::closingLeavesAnotherProgramActive_data()
+{
+    QTest::addColumn<bool>("userStayed");
+    QTest::newRow("user stayed") << true;
+    QTest::newRow("user went to another program") << false;
+}
+
+// The opener gets the focus back; it is activated only when the user is in the program.
+void TestProgress::closingLeavesAnotherProgramActive()
+{
+    QFETCH(bool, userStayed);
+    QWidget opener;
+    opener.setGeometry(100, 100, 800, 500);
+    opener.show();
+    opener.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&opener));
+
+    OpenProgress(&opener, pmScanning, 100, QString(), true);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(ProgressWindow()));
+    if (!userStayed)
+        QApplication::setActiveWindow(nullptr);  // as when another program took the focus
+    CloseProgress();
+    QTest::qWait(50);
+    QVERIFY(opener.isEnabled());
+    QCOMPARE(QApplication::activeWindow(), userStayed ? &opener : nullptr);
+    QCOMPARE(opener.focusWidget(), &opener);
 }
 
 void TestProgress::onlyF1IsHandled()

@@ -23,7 +23,8 @@ struct ParsedRtf {
     QStringList fonts;
     QList<ReportColour> colours;
     QString text;
-    QList<int> tabStops;
+    // The tab stops of each paragraph format (\\pard), right-aligned ones negative.
+    QList<QList<int>> paragraphStops;
 };
 
 ParsedRtf ParseRtf(const QByteArray &rtf)
@@ -36,6 +37,7 @@ ParsedRtf ParseRtf(const QByteArray &rtf)
     ReportColour colour;
     bool colourSet = false;  // an entry without components is the reader's automatic colour
     int skip = 0;  // characters to skip after \uN
+    bool rightStop = false;  // the next \tx is right-aligned
     for (qsizetype i = 0; i < rtf.size(); ++i) {
         const char c = rtf[i];
         if (c == '{') {
@@ -90,8 +92,14 @@ ParsedRtf ParseRtf(const QByteArray &rtf)
                     parsed.text += '\t';
                 else if (word == "par")
                     parsed.text += '\n';
-                else if (word == "tx")
-                    parsed.tabStops << number;
+                else if (word == "pard")
+                    parsed.paragraphStops.append(QList<int>());
+                else if (word == "tqr")
+                    rightStop = true;
+                else if (word == "tx" && !parsed.paragraphStops.isEmpty()) {
+                    parsed.paragraphStops.last() << (rightStop ? -number : number);
+                    rightStop = false;
+                }
                 else if (word == "u") {
                     parsed.text += QChar(char16_t(std::uint16_t(std::int16_t(number))));
                     skip = 1;
@@ -179,10 +187,23 @@ private slots:
         QVERIFY(rtf.startsWith("{\\rtf1"));
         const ParsedRtf parsed = ParseRtf(rtf);
         QVERIFY(parsed.balanced);
-        QCOMPARE(parsed.text, report.PlainText());
+        // The blanks in front of the counts are a tab to a right-aligned stop in the RTF;
+        // everything else is the plain text.
+        QString plain = report.PlainText();
+        plain.replace(QRegularExpression(QStringLiteral("\n +([0-9])")), QStringLiteral("\n\t\\1"));
+        QCOMPARE(parsed.text, plain);
         QCOMPARE(parsed.fonts, (QStringList{"Times New Roman", "Tahoma"}));
         QCOMPARE(parsed.colours, (QList<ReportColour>{{0x80, 0, 0x80}, {0x80, 0, 0}, {0, 0, 0}, {0, 0, 0xFF}}));
-        QCOMPARE(parsed.tabStops, (QList<int>{1100, 1500, 2000, 2400, 2800, 3300, 3800, 4300, 4900}));
+        // The folder line and the header; each row, its count flush right at 3 points + 60
+        // pixels of a 96-pixel inch, and the plain format again after it.
+        const QList<int> stops{1100, 1500, 2000, 2400, 2800, 3300, 3800, 4300, 4900};
+        QList<QList<int>> expected{stops};
+        for (int padStop : {60 + 60 * 15, 60 + 60 * 15}) {
+            QList<int> padded = stops;
+            padded.prepend(-padStop);
+            expected << padded << stops;
+        }
+        QCOMPARE(parsed.paragraphStops, expected);
         QVERIFY(rtf.contains("\\li60\\fi0\\ri60"));
         QVERIFY(rtf.contains("\\f0\\fs28\\cf1\\b0 "));  // the folder: Times New Roman 14, purple
         QVERIFY(rtf.contains("\\f1\\fs20\\cf3\\b "));   // the marks: Tahoma 10 bold black

@@ -4,7 +4,13 @@
 #include <QtTest>
 
 #include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cli/ScanCommand.h"
@@ -99,6 +105,102 @@ private slots:
         const QByteArray windowBytes = FileBytes(fromWindow);
         QVERIFY(windowBytes.contains(kind.isEmpty() ? "1,201" : "12"));
         QCOMPARE(FileBytes(fromCli), windowBytes);
+    }
+
+    // LibreOffice, the usual RTF reader here, lays the window's report out with every
+    // mark under its kind's header and the counts flush right, although it gives a blank
+    // another width than the screen font the padding was measured in.
+    void rtfColumnsInLibreOffice()
+    {
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty())
+            QSKIP("LibreOffice's soffice is not installed (scripts/install-deps installs libreoffice-writer-nogui)");
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext is not installed (scripts/install-deps installs poppler-utils)");
+
+        ScanResults scan;
+        ScanFolder(tree_.Path(), FilterMasks(0), scan);
+        TfrmStatDir window(scan);
+        QTemporaryDir dir;
+        const QString rtf = dir.filePath(QStringLiteral("report.rtf"));
+        QVERIFY(window.SaveReportTo(rtf.toStdString(), 1));
+
+        // A profile of its own, so that no running LibreOffice is disturbed.
+        QProcess convert;
+        convert.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+                                QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                QStringLiteral("--outdir"), dir.path(), rtf});
+        QVERIFY(convert.waitForFinished(300000));
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        QVERIFY2(QFileInfo::exists(pdf), convert.readAllStandardError().constData());
+        QProcess words;
+        words.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QVERIFY(words.waitForFinished(60000));
+
+        // The words of each line, left to right.
+        struct Word {
+            double left, right;
+            QString text;
+        };
+        QMap<int, QList<Word>> lines;
+        static const QRegularExpression wordPattern(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+        const QString html = QString::fromUtf8(words.readAllStandardOutput());
+        for (auto it = wordPattern.globalMatch(html); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            lines[qRound(match.captured(2).toDouble())].append(
+                Word{match.captured(1).toDouble(), match.captured(3).toDouble(), match.captured(4)});
+        }
+        QList<QList<Word>> ordered;
+        for (QList<Word> &line : lines) {
+            std::sort(line.begin(), line.end(), [](const Word &a, const Word &b) { return a.left < b.left; });
+            ordered.append(line);
+        }
+
+        // The header gives each column's left edge: the eight kinds, then the path.
+        const QStringList headers{"ICO", "BMP", "GIF", "JPG", "JPeG", "PNG", "EMF", "WMF", "File"};
+        const QStringList marks{"I", "B", "G", "J", "Je", "P", "E", "W"};
+        qsizetype headerLine = -1;
+        QList<double> columns;
+        for (qsizetype i = 0; i < ordered.size() && headerLine < 0; ++i) {
+            QStringList texts;
+            for (const Word &word : ordered[i])
+                texts << word.text;
+            if (texts.size() >= 10 && texts.mid(1, 9) == headers) {
+                headerLine = i;
+                for (qsizetype w = 1; w <= 9; ++w)
+                    columns << ordered[i][w].left;
+            }
+        }
+        QVERIFY2(headerLine >= 0, qPrintable(html));
+
+        // Every row: its count, its marks, its folder; each mark in its own column.
+        QStringList keys;
+        QList<double> countRights;
+        for (qsizetype i = headerLine + 1; i < ordered.size(); ++i) {
+            const QList<Word> &row = ordered[i];
+            QVERIFY(row.size() >= 3);
+            countRights << row.first().right;
+            QVERIFY2(row.first().right < columns[0], qPrintable(row.first().text));
+            // The folder's key begins in the path column (and may hold blanks).
+            QStringList key;
+            for (qsizetype w = 1; w < row.size(); ++w) {
+                if (!key.isEmpty() || row[w].left >= columns[8] - 0.5) {
+                    key << row[w].text;
+                    continue;
+                }
+                const qsizetype kind = marks.indexOf(row[w].text);
+                QVERIFY2(kind >= 0, qPrintable(row[w].text));
+                QVERIFY2(row[w].left >= columns[kind] && row[w].right < columns[kind + 1],
+                         qPrintable(QStringLiteral("%1 of row %2 at %3").arg(row[w].text).arg(i).arg(row[w].left)));
+            }
+            keys << key.join(QLatin1Char(' '));
+        }
+        QCOMPARE(keys, (QStringList{"..", "../.hidden/", "../Икона/"}));
+        // One digit, two and four: flush right alike.
+        for (double right : countRights)
+            QVERIFY2(qAbs(right - countRights.first()) < 1.0, qPrintable(QString::number(right)));
     }
 
 private:

@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
@@ -311,6 +313,13 @@ private slots:
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
         auto *types = dialog->findChild<QComboBox *>("fileTypeCombo");
         QVERIFY(types);
+        // The masks line up as the box draws its items, within a blank.
+        const QFontMetrics metrics = types->fontMetrics();
+        QList<int> masks;
+        for (int i = 0; i < 2; ++i)
+            masks << metrics.horizontalAdvance(types->itemText(i).left(types->itemText(i).indexOf('(')));
+        QVERIFY2(qAbs(masks[0] - masks[1]) <= metrics.horizontalAdvance(' '),
+                 qPrintable(QStringLiteral("%1 | %2: %3, %4").arg(types->itemText(0), types->itemText(1)).arg(masks[0]).arg(masks[1])));
         // As the user picks a type from the box.
         types->setCurrentIndex(1);
         emit types->activated(1);
@@ -321,6 +330,52 @@ private slots:
         emit types->activated(0);
         emit types->textActivated(types->itemText(0));
         QCOMPARE(dialog->defaultSuffix(), QString("rtf"));
+    }
+
+    // Opened from a statistics window at the bottom right corner of the screen, in Russian:
+    // our texts on the buttons (not those of Qt's translation), and the whole dialog in
+    // the work area.
+    void reportDialogsOpenFromTheCorner_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<QString>("accept");
+        QTest::addColumn<QString>("reject");
+        QTest::newRow("print") << true << QString::fromUtf8("Печать") << QString::fromUtf8("Закрыть");
+        QTest::newRow("save") << false << QString::fromUtf8("Сохранить") << QString::fromUtf8("Отменить");
+    }
+    void reportDialogsOpenFromTheCorner()
+    {
+        QFETCH(bool, print);
+        QFETCH(QString, accept);
+        QFETCH(QString, reject);
+        OverrideSystemCodeset(QByteArray("UTF-8"));
+        LanguageSwitch::Instance().SetLanguage(1);
+        const ScanResults scan = SampleScan(false);
+        TfrmStatDir window(scan);
+        const QRect area = WorkAreaOf(nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.move(area.right() - window.width(), area.bottom() - window.height());
+        QStringList texts;
+        QRect placed;
+        OnModal<QDialog>([&](QDialog *dialog) {
+            QTest::qWait(50);  // what Qt posts meanwhile has arrived
+            QDialogButtonBox *buttons = nullptr;
+            for (QDialogButtonBox *box : dialog->findChildren<QDialogButtonBox *>())
+                if (box->isVisible())
+                    buttons = box;
+            if (buttons) {
+                for (auto role : {QDialogButtonBox::Ok, QDialogButtonBox::Save, QDialogButtonBox::Cancel})
+                    if (QPushButton *button = buttons->button(role))
+                        texts << button->text();
+            }
+            placed = dialog->frameGeometry();
+            dialog->reject();
+        });
+        window.SavePrintClick(print);
+        QCOMPARE(texts, (QStringList{accept, reject}));
+        QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                       .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
     }
 
     // A file that cannot be opened for writing is refused with the message and stays as
@@ -429,6 +484,26 @@ private slots:
         SavePicture(&folders, "statistics-folders" + suffix);
         TfrmStatDir table(scan);
         SavePicture(&table, "statistics-table" + suffix);
+
+        // Seven-digit counts everywhere.
+        ScanResults large = SampleScan(false);
+        large.ScanGroupCounts = {9999999, 1234567, 0, 7654321, 0, 0, 2345678, 0, 1000000};
+        large.ScanSizeClassCounts = {3456789, 1234567, 2345678, 0, 0, 0, 0, 0, 4567890};
+        large.ScanFiles = 9999999;
+        large.ScanFound = large.Images();
+        large.ScanFolders = 1234567;
+        TfrmStat crowded(mainWindow, smFolderScan, large.ScannedFolder, ImageListTotals{}, large);
+        SavePicture(&crowded, "statistics-seven-digits" + suffix);
+        // Every cell fits its section, and the tables keep their margin to the window's edges.
+        for (const char *name : {"tblGroups", "tblSizes"}) {
+            auto *table = crowded.findChild<StatisticsTable *>(name);
+            QVERIFY(table);
+            const int room = 2 * StatisticsTable::CellMargin;
+            QVERIFY2(table->widestCell(0) + room <= table->firstSectionWidth(), name);
+            QVERIFY2(table->widestCell(1) + room <= table->width() - table->firstSectionWidth(), name);
+            const QRect inWindow(table->mapTo(&crowded, QPoint(0, 0)), table->size());
+            QVERIFY2(inWindow.left() >= 8 && inWindow.right() < crowded.width() - 8, name);
+        }
     }
 };
 

@@ -75,6 +75,58 @@ private slots:
         QCOMPARE(tree.CurrentNode(), root);  // expanding does not change the current folder
     }
 
+    // However the user opens a folder, its subfolders are there before it is open: the
+    // placeholder is never laid out as an open node's child.
+    void userOpensAFolderWithItsSubfoldersRead_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("expand button") << "button";
+        QTest::newRow("double click") << "double";
+        QTest::newRow("Right") << "right";
+        QTest::newRow("+") << "plus";
+    }
+    void userOpensAFolderWithItsSubfoldersRead()
+    {
+        QFETCH(QString, how);
+        Scratch dir;
+        for (const char *name : {"a", "a/one", "a/two", "b"})
+            dir.MakeFolder(name);
+        TKavoTreeView tree;
+        tree.resize(240, 200);
+        tree.BuildDriveTree(dir.Path(), QIcon());
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QTreeWidgetItem *a = Child(tree.topLevelItem(0), "a");
+        QVERIFY(TKavoTreeView::IsPlaceholderNode(a->child(0)));
+        tree.setCurrentItem(a);
+
+        int placeholderGoneWhileOpen = 0, placeholderGoneWhileClosed = 0;
+        QTreeWidgetItem *placeholder = a->child(0);
+        connect(tree.model(), &QAbstractItemModel::rowsAboutToBeRemoved, &tree,
+                [&](const QModelIndex &parent, int first, int last) {
+                    for (int row = first; row <= last; ++row) {
+                        if (tree.itemFromIndex(tree.model()->index(row, 0, parent)) == placeholder)
+                            ++(a->isExpanded() ? placeholderGoneWhileOpen : placeholderGoneWhileClosed);
+                    }
+                });
+        const QRect rect = tree.visualItemRect(a);
+        if (how == "button")
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(rect.left() - tree.indentation() / 2, rect.center().y()));
+        else if (how == "double") {
+            // A click, then the double click as the window system reports the second press.
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
+            QMouseEvent twice(QEvent::MouseButtonDblClick, rect.center(), tree.viewport()->mapToGlobal(rect.center()),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tree.viewport(), &twice);
+        }
+        else
+            QTest::keyClick(&tree, how == "right" ? Qt::Key_Right : Qt::Key_Plus);
+        QVERIFY(a->isExpanded());
+        QCOMPARE(ChildTexts(a), (QStringList{"one", "two"}));
+        QCOMPARE(placeholderGoneWhileClosed, 1);
+        QCOMPARE(placeholderGoneWhileOpen, 0);
+    }
+
     void collapseDropsChildrenAndReexpandShowsChanges()
     {
         Scratch dir;

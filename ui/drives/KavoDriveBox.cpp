@@ -9,6 +9,7 @@
 #include "platform/icons/IconTable.h"
 #include "platform/volumes/MountWatcher.h"
 #include "ui/CaptionLook.h"
+#include "ui/ListEscape.h"
 #include "ui/drives/DriveItemDelegate.h"
 #include "ui/progress/KavoFormProgress.h"
 
@@ -37,6 +38,16 @@ void SetColours(QWidget *widget, const QColor &background, const QColor &text)
     widget->setPalette(palette);
 }
 
+// The open list is a window of its own, which takes no palette from the box: it gets
+// the box's colours itself, its frame too.
+void SetBoxColours(QComboBox *box, const QColor &background, const QColor &text)
+{
+    SetColours(box, background, text);
+    SetColours(box->view(), background, text);
+    if (QWidget *frame = box->view()->parentWidget())
+        SetColours(frame, background, text);
+}
+
 }  // namespace
 
 int DriveIconIndexOf(const tWindowDriveParameter &drive)
@@ -48,7 +59,8 @@ KavoDriveBox::KavoDriveBox(QWidget *parent) : QComboBox(parent)
 {
     setObjectName(QStringLiteral("cmbDrives"));
     setItemDelegate(new DriveItemDelegate(this));
-    SetColours(this, Qt::white, QColor(0x00, 0x00, 0x80));
+    SetBoxColours(this, Qt::white, QColor(0x00, 0x00, 0x80));
+    KeepEscapeInOpenList(this);
     setFont(PixelFont(QStringLiteral("MS Sans Serif"), 13, true));
     SetWidgetCursor(this, csHandPoint);
     setFocusPolicy(Qt::ClickFocus);  // no tab stop
@@ -57,7 +69,7 @@ KavoDriveBox::KavoDriveBox(QWidget *parent) : QComboBox(parent)
 
 void KavoDriveBox::UseMainWindowLook()
 {
-    SetColours(this, QColor(0xFF, 0xFF, 0xE1), Qt::black);
+    SetBoxColours(this, QColor(0xFF, 0xFF, 0xE1), Qt::black);
     setFont(PixelFont(QStringLiteral("Tahoma"), 13, true));
     setMaxVisibleItems(11);
 }

@@ -137,6 +137,9 @@ void CloseProgress()
         return;
     TfrmProgress *window = state.window;
     state.window = nullptr;
+    // Whether the user is in this program; the user may have gone to another one while
+    // the work ran, and the end of the work must not pull them back.
+    const bool programActive = QApplication::activeWindow() != nullptr;
     if (window) {
         window->EndDrag();
         window->hide();
@@ -145,8 +148,9 @@ void CloseProgress()
     SetScreenCursor(state.savedCursor);
     if (QWidget *opener = state.opener) {
         opener->setEnabled(true);
-        opener->activateWindow();
-        opener->setFocus();
+        if (programActive)
+            opener->activateWindow();
+        opener->setFocus();  // where the keys go once the window is active again
     }
     state.opener = nullptr;
     state.open = false;

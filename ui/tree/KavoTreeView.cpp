@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "core/FileListing.h"
@@ -224,9 +225,28 @@ void TKavoTreeView::ExpandNode(QTreeWidgetItem *node)
     }
 }
 
+static bool HoldsOnlyPlaceholder(const QTreeWidgetItem *node)
+{
+    return node->childCount() == 1 && TKavoTreeView::IsPlaceholderNode(node->child(0));
+}
+
+void TKavoTreeView::FillBeforeOpening(const QModelIndex &index)
+{
+    QTreeWidgetItem *node = index.isValid() ? itemFromIndex(index) : nullptr;
+    if (node && !node->isExpanded() && HoldsOnlyPlaceholder(node)) {
+        ExpandNode(node);
+        // The view lays its rows out again before it handles the event that opens it.
+        executeDelayedItemsLayout();
+    }
+}
+
 void TKavoTreeView::OnExpanded(QTreeWidgetItem *node)
 {
-    ExpandNode(node);
+    // The user's ways of opening a node have read it already; this is for the rest
+    // (setExpanded from code). A folder found empty before keeps its placeholder and
+    // is read once more.
+    if (HoldsOnlyPlaceholder(node))
+        ExpandNode(node);
 }
 
 void TKavoTreeView::OnCollapsed(QTreeWidgetItem *node)
@@ -243,7 +263,35 @@ void TKavoTreeView::mousePressEvent(QMouseEvent *event)
             emit NodeMenuRequested(node, event->globalPosition().toPoint());
         return;
     }
+    if (event->button() == Qt::LeftButton) {
+        // A press left of a node's text is on its expand button.
+        const QPoint at = event->position().toPoint();
+        const QModelIndex index = indexAt(at);
+        if (index.isValid() && at.x() < visualRect(index).left())
+            FillBeforeOpening(index);
+    }
     QTreeWidget::mousePressEvent(event);
+}
+
+void TKavoTreeView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && expandsOnDoubleClick())
+        FillBeforeOpening(indexAt(event->position().toPoint()));
+    QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+void TKavoTreeView::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Plus:
+    case Qt::Key_Asterisk:
+        FillBeforeOpening(currentIndex());
+        break;
+    default:
+        break;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 }  // namespace quillet

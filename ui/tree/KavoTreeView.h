@@ -77,8 +77,13 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The user is about to open the node: its subfolders are read while it is still
+    // closed, so it never shows its placeholder open.
+    void FillBeforeOpening(const QModelIndex &index);
     void OnExpanded(QTreeWidgetItem *node);
     void OnCollapsed(QTreeWidgetItem *node);
     QTreeWidgetItem *MakeFolderNode(const std::string &name, bool hasSubfolders);

@@ -1,5 +1,6 @@
 #include "windows/about/TfrmAboutQR.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QLabel>
@@ -25,26 +26,33 @@ TfrmAboutQR::TfrmAboutQR(const OwnerFrame &owner, QWidget *parent)
     SetWidgetCursor(this, csArrow3D);
     SetWidgetCursor(clientArea(), csArrow3D);
 
-    // The picture in a white frame, on the window's own background.
-    auto *frame = new QLabel(clientArea());
-    frame->setGeometry(4, 4, clientSide - 8, clientSide - 8);
-    frame->setAutoFillBackground(true);
-    QPalette white = frame->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    frame->setPalette(white);
-    imgQR = new QLabel(clientArea());
-    imgQR->setGeometry((clientSide - pictureSide) / 2, (clientSide - pictureSide) / 2, pictureSide, pictureSide);
-    imgQR->setPixmap(QPixmap::fromImage(QrCodePicture(AuthorContactCard(), pictureSide)));
-
     PrepareSystemMenu(this, false);
     QList<SystemCommand> entries = systemMenuEntries();
     DeleteSystemMenuEntry(entries, 2);
     DeleteSystemMenuEntry(entries, 2);
     setSystemMenuEntries(entries);
 
+    // The window widens where its caption would not show whole, in either language; the
+    // picture stays in the middle.
+    int clientWidth = clientSide;
+    for (int language : {0, 1})
+        clientWidth = std::max(clientWidth, caption()->widthToShow(AboutTexts().qrCaption[language]));
+    const int left = (clientWidth - clientSide) / 2;
+
+    // The picture in a white frame, on the window's own background.
+    auto *frame = new QLabel(clientArea());
+    frame->setGeometry(left + 4, 4, clientSide - 8, clientSide - 8);
+    frame->setAutoFillBackground(true);
+    QPalette white = frame->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    frame->setPalette(white);
+    imgQR = new QLabel(clientArea());
+    imgQR->setGeometry(left + (clientSide - pictureSide) / 2, (clientSide - pictureSide) / 2, pictureSide, pictureSide);
+    imgQR->setPixmap(QPixmap::fromImage(QrCodePicture(AuthorContactCard(), pictureSide)));
+
     setAddsBorderExtra(false);
     const int captionHeight = caption()->sizeHint().height();
-    placeOverOwner(owner, clientSide + 2 * FrameBorderWidth,
+    placeOverOwner(owner, clientWidth + 2 * FrameBorderWidth,
                    clientSide + captionHeight + layout()->spacing() + 2 * FrameBorderWidth);
 }
 

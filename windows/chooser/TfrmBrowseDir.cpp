@@ -364,8 +364,11 @@ void TfrmBrowseDir::btnOkClick()
             return;
         }
     }
-    const QRect frame = geometry();
-    RememberedChooserBounds() = ChooserBounds{frame.left(), frame.top(), frame.height(), frame.width()};
+    // The place as the window system has it: after a resize done by a window manager,
+    // the position Qt keeps can lag behind (read back as 0,0). The dialog has no frame
+    // of the system's, so its client origin is its left and top.
+    const QPoint place = mapToGlobal(QPoint(0, 0));
+    RememberedChooserBounds() = ChooserBounds{place.x(), place.y(), height(), width()};
     chosen_ = WithTrailingSlash(path);
     accept();
 }

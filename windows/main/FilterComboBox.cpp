@@ -6,6 +6,7 @@
 
 #include "core/text/Language.h"
 #include "core/text/MainWindowTexts.h"
+#include "ui/ListEscape.h"
 
 namespace quillet {
 
@@ -90,6 +91,7 @@ FilterComboBox::FilterComboBox(QWidget *parent) : QComboBox(parent)
     setMaxVisibleItems(VisibleItems);
     setItemDelegate(new FilterItemDelegate(this));
     view()->setFont(FilterFont());
+    KeepEscapeInOpenList(this);
     // Item 0 is drawn in the interface language.
     connect(&LanguageSwitch::Instance(), &LanguageSwitch::languageChanged, this, [this] {
         update();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QHeaderView>
+#include <QLocale>
 #include <QStyle>
 
 #include "windows/main/ImageListModel.h"
@@ -94,6 +95,12 @@ ImageListDelegate *ApplyListDrawing(ImageListView *list)
     QHeaderView *header = list->header();
     header->resizeSection(ImageListModel::ExtColumn,
                           std::max(header->sectionSize(ImageListModel::ExtColumn), icon + widest + 6 * margin));
+    // The width and height columns hold the largest size a row can have, grouped as the
+    // locale groups it, in the size font.
+    const int widestSize = QFontMetrics(delegate->CellFont(ImageListModel::WidthColumn, false).Font)
+                               .horizontalAdvance(QLocale().toString(qulonglong(UINT32_MAX)));
+    for (int column : {int(ImageListModel::WidthColumn), int(ImageListModel::HeightColumn)})
+        header->resizeSection(column, std::max(header->sectionSize(column), widestSize + 2 * margin + 2));
     return delegate;
 }
 

@@ -1,7 +1,10 @@
 #include "windows/main/SortArrows.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QPixmap>
+#include <QStyleOptionHeaderV2>
 
 namespace quillet {
 
@@ -62,16 +65,28 @@ SortArrowHeader::SortArrowHeader(Qt::Orientation orientation, QWidget *parent) :
 
 void SortArrowHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    QHeaderView::paintSection(painter, rect, logicalIndex);
-    if (!model())
+    const QIcon arrow =
+        model() ? model()->headerData(logicalIndex, orientation(), SortArrowRole).value<QIcon>() : QIcon();
+    if (arrow.isNull()) {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
         return;
-    const QIcon arrow = model()->headerData(logicalIndex, orientation(), SortArrowRole).value<QIcon>();
-    if (arrow.isNull())
-        return;
-    // The sorted section's caption is left-aligned; the arrow follows it.
-    const QString caption = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    }
+    // The sorted section's caption is left-aligned and the arrow follows it. The arrow
+    // keeps its room: a caption too long for the rest ends in an ellipsis instead.
+    QStyleOptionHeaderV2 option;
+    initStyleOption(&option);
+    initStyleOptionForIndex(&option, logicalIndex);
+    option.rect = rect;
+    option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
-    const int x = rect.left() + margin + fontMetrics().horizontalAdvance(caption) + margin / 2 + 1;
+    const int gap = margin / 2 + 1;
+    const int room = std::max(0, rect.width() - 2 * margin - gap - ArrowSize);
+    option.text = fontMetrics().elidedText(option.text, Qt::ElideRight, room);
+    const QPointF brushOrigin = painter->brushOrigin();
+    style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    painter->setBrushOrigin(brushOrigin);
+
+    const int x = rect.left() + margin + fontMetrics().horizontalAdvance(option.text) + gap;
     const QRect arrowRect(x, rect.top() + (rect.height() - ArrowSize) / 2, ArrowSize, ArrowSize);
     painter->save();
     painter->setClipRect(rect.adjusted(0, 0, -1, 0));

@@ -1,6 +1,7 @@
 #include "windows/stats/ReportDialogs.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,7 +16,9 @@
 #include "core/report/ReportDocument.h"
 #include "core/text/BilingualText.h"
 #include "core/text/Language.h"
+#include "core/window/WindowPlacement.h"
 #include "ui/TextMeasure.h"
+#include "ui/WindowKit.h"
 
 namespace quillet {
 
@@ -60,20 +63,34 @@ QString PadToWidth(const QString &text, int width, const QFont &font, int mode)
     return PadWithBlanks(text, blanks, mode);
 }
 
-void BuildReportFilters()
+namespace {
+
+// The two types with their names padded by the widths that widthOf measures, so that
+// the masks line up.
+QStringList PaddedFilters(int language, const std::function<int(const QString &)> &widthOf)
 {
-    const QFont font = MessageFont();
     // The widest name decides, so that every mask lines up whatever the font.
     int width = 0;
     for (const BilingualText *name : {&richTextName, &plainTextName}) {
-        for (int language : {0, 1})
-            width = std::max(width, TextWidthInFont((*name)[language], font));
+        for (int each : {0, 1})
+            width = std::max(width, widthOf((*name)[each]));
     }
     width += 3;
-    for (int language : {0, 1}) {
-        filters[language] = {PadToWidth(richTextName[language], width, font, 0) + QStringLiteral(" (*.rtf)"),
-                             PadToWidth(plainTextName[language], width, font, 0) + QStringLiteral(" (*.txt)")};
-    }
+    const int space = widthOf(QStringLiteral(" "));
+    const auto padded = [&](const QString &name) {
+        return PadWithBlanks(name, PaddingBlanks(width, widthOf(name), space), 0);
+    };
+    return {padded(richTextName[language]) + QStringLiteral(" (*.rtf)"),
+            padded(plainTextName[language]) + QStringLiteral(" (*.txt)")};
+}
+
+}  // namespace
+
+void BuildReportFilters()
+{
+    const QFont font = MessageFont();
+    for (int language : {0, 1})
+        filters[language] = PaddedFilters(language, [&font](const QString &text) { return TextWidthInFont(text, font); });
     filtersBuilt = true;
 }
 
@@ -106,10 +123,14 @@ QFileDialog *CreateReportSaveDialog(QWidget *parent, const QString &fileName, in
     dialog->setFileMode(QFileDialog::AnyFile);
     const QStringList &filters = ReportFilters(language);
     dialog->setNameFilters(filters);
-    // QFileDialog folds runs of blanks in its filters; the type box shows them padded.
+    // QFileDialog folds runs of blanks in its filters; the type box shows them padded,
+    // measured as the box draws them (its font on its screen, not the measuring canvas).
     if (auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
-        for (int i = 0; i < types->count() && i < filters.size(); ++i)
-            types->setItemText(i, filters[i]);
+        const QFontMetrics metrics = types->fontMetrics();
+        const QStringList shown =
+            PaddedFilters(language, [&metrics](const QString &text) { return metrics.horizontalAdvance(text); });
+        for (int i = 0; i < types->count() && i < shown.size(); ++i)
+            types->setItemText(i, shown[i]);
     }
     const int index = filterIndex == 2 ? 2 : 1;
     dialog->selectNameFilter(filters[index - 1].simplified());
@@ -146,6 +167,16 @@ void ApplyPrintDialogTexts(QPrintDialog *dialog, int language)
     }
 }
 
+void PlaceReportDialog(QDialog *dialog, const QWidget *owner)
+{
+    dialog->adjustSize();
+    const QRect area = WorkAreaOf(owner);
+    const QSize size = dialog->size();
+    const QPoint centred = CentreOverOwner(area, OwnerFrameOf(owner ? owner->window() : nullptr), size.width(), size.height());
+    // Moved before it shows, the dialog keeps this place instead of Qt's own centring.
+    dialog->move(KeepInsideWorkArea(area, centred.x(), centred.y(), size.width(), size.height()));
+}
+
 DialogTranslation::DialogTranslation()
 {
     if (DialogLanguageIndex() != 1)
@@ -154,6 +185,9 @@ DialogTranslation::DialogTranslation()
     if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
         QCoreApplication::installTranslator(translator.get()))
         translator_ = std::move(translator);
+    // Installing posts a language change to every window; delivered later, it would reach
+    // the dialog through its parent and put Qt's button texts over ours.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 DialogTranslation::~DialogTranslation()

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QFileDialog;
+class QWidget;
 class QPrintDialog;
 class QTranslator;
 
@@ -44,6 +46,9 @@ int ChosenFilterIndex(const QFileDialog *dialog);
 
 void ApplySaveDialogTexts(QFileDialog *dialog, int dialogLanguageIndex);
 void ApplyPrintDialogTexts(QPrintDialog *dialog, int dialogLanguageIndex);
+// Places a save or print dialog as the program's own windows: centred over its owner,
+// pulled back into the work area where that would run off it.
+void PlaceReportDialog(QDialog *dialog, const QWidget *owner);
 
 // Holds Qt's Russian translation of its own dialogs for its lifetime while the dialog
 // language is Russian; does nothing otherwise.

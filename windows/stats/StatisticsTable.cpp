@@ -1,5 +1,7 @@
 #include "windows/stats/StatisticsTable.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QStyleOptionHeader>
 
@@ -23,6 +25,20 @@ void StatisticsTable::addRow(const StatisticsRow &row)
 {
     rows_.append(row);
     update();
+}
+
+void StatisticsTable::setFirstSectionWidth(int width)
+{
+    firstSectionWidth_ = width;
+    update();
+}
+
+int StatisticsTable::widestCell(int section) const
+{
+    int widest = 0;
+    for (const StatisticsRow &row : rows_)
+        widest = std::max(widest, PiecedTextWidth(row.cells[section]));
+    return widest;
 }
 
 int PiecedTextWidth(const PiecedText &text)
@@ -53,7 +69,7 @@ void StatisticsTable::paintEvent(QPaintEvent *)
         painter.restore();
     }
 
-    constexpr int margin = 4;
+    constexpr int margin = CellMargin;
     for (int r = 0; r < rows_.size(); ++r) {
         const int top = HeaderHeight + r * RowHeight;
         for (int section = 0; section < 2; ++section) {

@@ -29,6 +29,8 @@ class StatisticsTable : public QWidget {
 public:
     static constexpr int HeaderHeight = 20;
     static constexpr int RowHeight = 18;
+    // The room between a cell's text and its section's edges.
+    static constexpr int CellMargin = 4;
 
     StatisticsTable(int firstSectionWidth, QWidget *parent = nullptr);
 
@@ -37,6 +39,10 @@ public:
     void addRow(const StatisticsRow &row);
     int rowCount() const { return int(rows_.size()); }
     const StatisticsRow &row(int index) const { return rows_[index]; }
+    int firstSectionWidth() const { return firstSectionWidth_; }
+    void setFirstSectionWidth(int width);
+    // The width of the widest text in a section's cells.
+    int widestCell(int section) const;
     // The header and every row.
     int contentHeight() const { return HeaderHeight + rowCount() * RowHeight; }
 

@@ -1,6 +1,7 @@
 #include "windows/stats/TfrmStat.h"
 
 #include <memory>
+#include <algorithm>
 #include <numeric>
 
 #include <QApplication>
@@ -172,8 +173,16 @@ TfrmStat::TfrmStat(const OwnerFrame &owner, int mode, const std::string &folder,
         FillTables(scan.ScanGroupCounts, scan.ScanSizeClassCounts);
     const int rows = std::max(tblGroups->rowCount(), tblSizes->rowCount());
     const int tableHeight = StatisticsTable::HeaderHeight + rows * StatisticsTable::RowHeight;
-    tblGroups->setGeometry(8, TableMargin / 2, GroupTableWidth, tableHeight);
-    tblSizes->setGeometry(8 + GroupTableWidth + 8, TableMargin / 2, clientWidth - GroupTableWidth - 24, tableHeight);
+    // Long counts and captions widen their columns: the left table's at the cost of its
+    // names, the right table's at the cost of the left table, whose names have room to spare.
+    const int cellRoom = 2 * StatisticsTable::CellMargin + 2;
+    tblGroups->setFirstSectionWidth(std::max(QuantityWidth, tblGroups->widestCell(0) + cellRoom));
+    tblSizes->setFirstSectionWidth(std::max(SizeSectionWidth, tblSizes->widestCell(0) + cellRoom));
+    const int sizesWidth = std::max(clientWidth - GroupTableWidth - 24,
+                                    tblSizes->firstSectionWidth() + tblSizes->widestCell(1) + cellRoom);
+    const int groupsWidth = clientWidth - 24 - sizesWidth;
+    tblGroups->setGeometry(8, TableMargin / 2, groupsWidth, tableHeight);
+    tblSizes->setGeometry(8 + groupsWidth + 8, TableMargin / 2, sizesWidth, tableHeight);
     const int tablesHeight = tablesShown_ ? tableHeight + TableMargin : 0;
     pnlTables->setGeometry(0, PathHeight + linesHeight, clientWidth, tablesHeight);
     pnlTables->setVisible(tablesShown_);

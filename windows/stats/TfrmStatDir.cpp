@@ -297,6 +297,7 @@ void TfrmStatDir::SavePrintClick(bool print)
         DialogTranslation translation;
         QPrintDialog dialog(&printer, this);
         ApplyPrintDialogTexts(&dialog, DialogLanguageIndex());
+        PlaceReportDialog(&dialog, this);
         if (dialog.exec() != QDialog::Accepted)
             return;
         PrintReportTo(printer);
@@ -307,6 +308,7 @@ void TfrmStatDir::SavePrintClick(bool print)
         DialogTranslation translation;
         dialog.reset(CreateReportSaveDialog(this, lastReportFileName, lastReportFilterIndex));
         dialog->setWindowTitle(StatDirTexts().saveTitle.dialogText());
+        PlaceReportDialog(dialog.get(), this);
         if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return;
     }

@@ -1,6 +1,7 @@
 #include "windows/viewer/QuickViewToggle.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 
 #include "windows/viewer/TfrmKavoViewImg.h"
 
@@ -21,6 +22,9 @@ QuickViewToggle::QuickViewToggle(QAbstractButton *englishButton, QAbstractButton
         // clicked comes from the user only, so setting the twin cannot echo back.
         connect(button, &QAbstractButton::clicked, this, [this, button] { ButtonClicked(button); });
     }
+    // The viewer follows the list; the keys stay with the list.
+    viewer_->setAttribute(Qt::WA_ShowWithoutActivating);
+    viewer_->installEventFilter(this);
 }
 
 bool QuickViewToggle::IsOn() const { return englishButton_->isChecked(); }
@@ -33,8 +37,10 @@ void QuickViewToggle::ButtonClicked(QAbstractButton *clicked)
     if (!down) {
         viewer_->hide();
     } else {
-        viewer_->ShowPicture(selectedFile_ ? selectedFile_() : std::string());
-        viewer_->activateWindow();
+        // The viewer is not activated on the way: on X11 an activation asked for before
+        // the window is mapped is carried out after it is, and would take the focus from
+        // the main window again.
+        ShowForMainWindow(selectedFile_ ? selectedFile_() : std::string());
     }
     ReturnFocus();
 }
@@ -43,7 +49,7 @@ void QuickViewToggle::RowSelected(const std::string &file)
 {
     if (!IsOn())
         return;
-    viewer_->ShowPicture(file);
+    ShowForMainWindow(file);
     ReturnFocus();
 }
 
@@ -54,6 +60,24 @@ void QuickViewToggle::ListReset()
 }
 
 void QuickViewToggle::HideViewer() { viewer_->hide(); }
+
+void QuickViewToggle::ShowForMainWindow(const std::string &file)
+{
+    viewer_->ShowPicture(file);
+    shownFor_.start();
+}
+
+bool QuickViewToggle::eventFilter(QObject *watched, QEvent *event)
+{
+    // Some window systems activate a window when it appears, whatever it asked for.
+    constexpr qint64 appearingMs = 500;
+    if (watched == viewer_ && event->type() == QEvent::WindowActivate && shownFor_.isValid() &&
+        shownFor_.elapsed() < appearingMs) {
+        shownFor_.invalidate();
+        ReturnFocus();
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void QuickViewToggle::ReturnFocus()
 {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include <QElapsedTimer>
 #include <QObject>
 
 class QAbstractButton;
@@ -44,7 +45,12 @@ public:
     // The main window is closing.
     void HideViewer();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Shows the viewer for the main window, which keeps the keyboard.
+    void ShowForMainWindow(const std::string &file);
     void ReturnFocus();
 
     QAbstractButton *englishButton_;
@@ -52,6 +58,9 @@ private:
     TfrmKavoViewImg *viewer_;
     QWidget *mainWindow_;
     std::function<std::string()> selectedFile_;
+    // Runs from the moment the viewer was shown; an activation that the window system
+    // gives the viewer soon after is handed back.
+    QElapsedTimer shownFor_;
 };
 
 }  // namespace quillet
