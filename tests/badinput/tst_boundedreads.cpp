@@ -228,12 +228,14 @@ private slots:
                 (void)::open(ini.c_str(), O_RDWR | O_CLOEXEC);  // held open, never written
             SetSettingsFile(QString::fromStdString(ini));
             LanguageSwitch::Instance().SetLanguage(Russian);
-            RunOne = Beep = Line = false;
+            Settings::Instance().setOptions(Options{false, false, false});
             LoadSettings();
+            const Options &options = Settings::Instance().options();
             QByteArray text = QByteArray(LanguageIndex() == English ? "English" : "Russian") + ' '
-                              + QByteArray::number(RunOne) + QByteArray::number(Beep) + QByteArray::number(Line);
+                              + QByteArray::number(options.RunOne) + QByteArray::number(options.Beep)
+                              + QByteArray::number(options.Line);
             try {
-                SaveOptions();
+                SaveOptions(options);
                 text += " saved";
             } catch (const IniFileError &) {
                 text += " not saved";

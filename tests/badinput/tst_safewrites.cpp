@@ -66,9 +66,10 @@ QByteArray WriteWith(Writer writer, const std::string &path, const std::string &
     }
     case Writer::Settings:
         SetSettingsFile(QString::fromStdString(path));
-        Line = !Line;
         try {
-            SaveOptions();
+            Options options = Settings::Instance().options();
+            options.toggle(Option::Line);
+            SaveOptions(options);
             return "ok";
         } catch (const IniFileError &error) {
             return "IniFileError: " + error.message().toUtf8();
