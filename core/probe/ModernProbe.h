@@ -1,0 +1,46 @@
+#pragma once
+// Width and height of the kinds beyond the eight, read from their headers without
+// decoding: WebP, AVIF and HEIC/HEIF, JPEG XL, TIFF and SVG. Each reader takes the
+// file's first bytes and, where the format points further into the file, reads there
+// through a callback; every read is bounded and every length checked. A size that cannot
+// be read is 0 x 0. Nothing throws.
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/ImageProbe.h"
+#include "core/probe/ProbeBytes.h"
+
+namespace quillet {
+
+enum class ModernFormat : std::uint8_t {
+    None,
+    Webp,   // ".webp"
+    Heif,   // ".avif", ".heic", ".heif": the ISO base media file format
+    Jxl,    // ".jxl"
+    Tiff,   // ".tif", ".tiff", BigTIFF too
+    Svg,    // ".svg"
+};
+
+// The format of a file name, by its extension alone (ASCII case ignored).
+ModernFormat ModernFormatOfName(std::string_view fileName);
+
+// How many bytes of the file's start ProbeModernKind hands to the reader.
+size_t ModernPrefixSize(ModernFormat format);
+
+// Reads the size of an open regular file of the given name's format: the prefix with
+// pread, anything past it through bounded preads. Returns the format (None for a name
+// outside the formats above, size untouched). A failed read gives 0 x 0 and Unreadable.
+ModernFormat ProbeModernKind(int fd, std::string_view fileName, ImageSize &size);
+
+namespace probe {
+
+ImageSize ReadWebpSize(Bytes head);
+ImageSize ReadHeifSize(Bytes head, const ReadAtFunction &readAt);
+ImageSize ReadJxlSize(Bytes head, const ReadAtFunction &readAt);
+ImageSize ReadTiffSize(Bytes head, const ReadAtFunction &readAt);
+ImageSize ReadSvgSize(Bytes head);
+
+}  // namespace probe
+
+}  // namespace quillet
