@@ -48,23 +48,6 @@ ModernFormat ModernFormatOfName(std::string_view fileName)
     return ModernFormat::None;
 }
 
-size_t ModernPrefixSize(ModernFormat format)
-{
-    switch (format) {
-    case ModernFormat::None:
-        return 0;
-    case ModernFormat::Svg:
-        // The root element follows at most a declaration, comments and a document type,
-        // which editors fill with a few KiB; 64 KiB holds them with room to spare while
-        // bounding the work and memory of each file.
-        return 64 * 1024;
-    default:
-        // One page: as cheap to read as a few bytes, and it holds the whole header of
-        // nearly every real file, so that the further reads are seldom needed.
-        return 4096;
-    }
-}
-
 ModernFormat ProbeModernKind(int fd, std::string_view fileName, ImageSize &size)
 {
     const ModernFormat format = ModernFormatOfName(fileName);

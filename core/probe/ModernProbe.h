@@ -25,8 +25,16 @@ enum class ModernFormat : std::uint8_t {
 // The format of a file name, by its extension alone (ASCII case ignored).
 ModernFormat ModernFormatOfName(std::string_view fileName);
 
-// How many bytes of the file's start ProbeModernKind hands to the reader.
-size_t ModernPrefixSize(ModernFormat format);
+// How many bytes of the file's start ProbeModernKind hands to the reader. One page for
+// the binary formats: as cheap to read as a few bytes, and it holds the whole header of
+// nearly every real file, so that further reads are seldom needed. For SVG, the root
+// element follows at most a declaration, comments and a document type, which editors
+// fill with a few KiB; 64 KiB holds them with room to spare while bounding the work and
+// memory per file.
+constexpr size_t ModernPrefixSize(ModernFormat format)
+{
+    return format == ModernFormat::None ? 0 : format == ModernFormat::Svg ? 64 * 1024 : 4096;
+}
 
 // Reads the size of an open regular file of the given name's format: the prefix with
 // pread, anything past it through bounded preads. Returns the format (None for a name
