@@ -74,6 +74,8 @@ private slots:
     void initTestCase();
     void readsWhatImageMagickWrites_data();
     void readsWhatImageMagickWrites();
+    void readsWhatCjxlWrites_data();
+    void readsWhatCjxlWrites();
     void readsCraftedHeaders_data();
     void readsCraftedHeaders();
     void cutFilesGiveNothingOrTheTrueSize_data();
@@ -141,6 +143,55 @@ void TestModernKinds::readsWhatImageMagickWrites()
     const QString identified = IdentifiedSize(path);
     if (!identified.isEmpty())
         QCOMPARE(QString("%1 %2").arg(size.Width).arg(size.Height), identified);
+}
+
+void TestModernKinds::readsWhatCjxlWrites_data()
+{
+    QTest::addColumn<uint>("width");
+    QTest::addColumn<uint>("height");
+    QTest::addColumn<bool>("container");
+
+    QTest::newRow("large form") << 123u << 45u << false;
+    QTest::newRow("small form, 4:3") << 64u << 48u << false;
+    QTest::newRow("small form, 1:1") << 256u << 256u << false;
+    QTest::newRow("large form, 4:3") << 800u << 600u << false;
+    QTest::newRow("large form, 16:9") << 1920u << 1080u << false;
+    QTest::newRow("large form, 13 and 9 bits") << 5000u << 7u << false;
+    QTest::newRow("container") << 123u << 45u << true;
+}
+
+// Files from the reference encoder, measured by the probe and by its own info tool.
+void TestModernKinds::readsWhatCjxlWrites()
+{
+    QFETCH(uint, width);
+    QFETCH(uint, height);
+    QFETCH(bool, container);
+
+    const QString cjxl = QStandardPaths::findExecutable("cjxl"), jxlinfo = QStandardPaths::findExecutable("jxlinfo");
+    if (cjxl.isEmpty() || jxlinfo.isEmpty())
+        QSKIP("cjxl and jxlinfo are not installed (Debian package libjxl-tools, in scripts/install-deps)");
+    const QString stem = dir_.filePath(QString("cjxl-%1x%2-%3").arg(width).arg(height).arg(container));
+    QFile ppm(stem + ".ppm");
+    QVERIFY(ppm.open(QIODevice::WriteOnly));
+    ppm.write(QString("P6\n%1 %2\n255\n").arg(width).arg(height).toLatin1());
+    ppm.write(QByteArray(qsizetype(width) * height * 3, '\x80'));
+    ppm.close();
+
+    QProcess encode;
+    encode.start(cjxl, {stem + ".ppm", stem + ".jxl", "-e", "1", QString("--container=%1").arg(container ? 1 : 0)});
+    QVERIFY(encode.waitForFinished(120000));
+    QVERIFY2(encode.exitCode() == 0, encode.readAllStandardError().constData());
+    QFile written(stem + ".jxl");
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.read(2) == "\xff\x0a", !container);
+
+    const ImageSize size = ProbeFile(stem + ".jxl");
+    QCOMPARE(size.Width, width);
+    QCOMPARE(size.Height, height);
+    QProcess info;
+    info.start(jxlinfo, {stem + ".jxl"});
+    QVERIFY(info.waitForFinished(60000));
+    QVERIFY(info.readAllStandardOutput().contains(QString(", %1x%2,").arg(width).arg(height).toLatin1()));
 }
 
 void TestModernKinds::readsCraftedHeaders_data()
