@@ -126,8 +126,14 @@ ImageSize ReadHeifSize(Bytes head, const ReadAtFunction &readAt)
             return {};
         if (i == 0 && box.Type != BoxType("ftyp"))
             return {};
-        if (box.Type == BoxType("meta"))
-            return SizeFromMeta(file.At(box.ContentStart, size_t(std::min<std::uint64_t>(box.End - box.ContentStart, MaxMetaBytes))));
+        if (box.Type == BoxType("meta")) {
+            const size_t wanted = size_t(std::min<std::uint64_t>(box.End - box.ContentStart, MaxMetaBytes));
+            const Bytes meta = file.At(box.ContentStart, wanted);
+            // A meta box that claims more than the file holds is cut short: no size.
+            if (meta.size() < wanted && box.End != UnknownEnd)
+                return {};
+            return SizeFromMeta(meta);
+        }
         if (box.End == UnknownEnd)
             return {};
         pos = box.End;

@@ -230,9 +230,11 @@ void TestModernKinds::readsCraftedHeaders_data()
         << "a.heic" << HeifBytes(one, 1, {.PaddingBeforeMeta = 100000}) << 4032u << 3024u;
     {
         QByteArray b = HeifBytes(one, 1);
-        b.replace(28, 4, Be32Bytes(0x7fffffff));  // meta larger than the file
+        b.replace(24, 4, Be32Bytes(quint32(b.size())));  // meta's size, past the end of the file
         QTest::newRow("heic, meta larger than the file") << "a.heic" << b << 0u << 0u;
     }
+    QTest::newRow("heic, meta not where its type should be")
+        << "a.heic" << QByteArray(HeifBytes(one, 1)).replace(28, 4, "mota") << 0u << 0u;
     QTest::newRow("heic without ftyp first") << "a.heic" << HeifBytes(one, 1).mid(24) << 0u << 0u;
 
     QTest::newRow("jxl small form") << "a.jxl" << JxlSmallBytes(64, 48) << 64u << 48u;
