@@ -36,9 +36,11 @@ constexpr size_t ModernPrefixSize(ModernFormat format)
     return format == ModernFormat::None ? 0 : format == ModernFormat::Svg ? 64 * 1024 : 4096;
 }
 
-// Reads the size of an open regular file of the given name's format: the prefix with
-// pread, anything past it through bounded preads. Returns the format (None for a name
-// outside the formats above, size untouched). A failed read gives 0 x 0 and Unreadable.
+// Reads the size of an open regular file (the caller opens it and checks that it is one)
+// in the format of fileName (a name, a path or just the extension): the prefix with one
+// pread, anything past it through bounded preads. Returns the format; None for a name
+// outside the formats above, with size untouched. A failed read gives 0 x 0 and
+// Unreadable.
 ModernFormat ProbeModernKind(int fd, std::string_view fileName, ImageSize &size);
 
 namespace probe {

@@ -84,6 +84,7 @@ private slots:
     void readsSvgRootSize();
     void formatComesFromTheExtension_data();
     void formatComesFromTheExtension();
+    void readFailureSaysSo();
 
 private:
     QTemporaryDir dir_;
@@ -423,6 +424,22 @@ void TestModernKinds::formatComesFromTheExtension()
     QFETCH(int, format);
 
     QCOMPARE(int(ModernFormatOfName(name.toStdString())), format);
+}
+
+void TestModernKinds::readFailureSaysSo()
+{
+    // A folder opens but cannot be read: the one read failure a test can make at will.
+    const int fd = ::open(QFile::encodeName(dir_.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    for (const char *extension : {".webp", ".avif", ".jxl", ".tif", ".svg"}) {
+        ImageSize size{1, 1, false};
+        QVERIFY(ProbeModernKind(fd, extension, size) != ModernFormat::None);
+        QCOMPARE(size, (ImageSize{0, 0, true}));
+    }
+    ImageSize untouched{1, 2, false};
+    QCOMPARE(ProbeModernKind(fd, "a.png", untouched), ModernFormat::None);
+    QCOMPARE(untouched, (ImageSize{1, 2, false}));
+    ::close(fd);
 }
 
 QTEST_GUILESS_MAIN(TestModernKinds)
