@@ -156,7 +156,12 @@ void TestModernKinds::readsWhatCjxlWrites_data()
     QTest::newRow("small form, 4:3") << 64u << 48u << false;
     QTest::newRow("small form, 1:1") << 256u << 256u << false;
     QTest::newRow("large form, 4:3") << 800u << 600u << false;
+    QTest::newRow("large form, 1:1") << 100u << 100u << false;
+    QTest::newRow("large form, 12:10") << 120u << 100u << false;
+    QTest::newRow("large form, 3:2") << 300u << 200u << false;
     QTest::newRow("large form, 16:9") << 1920u << 1080u << false;
+    QTest::newRow("large form, 5:4") << 1280u << 1024u << false;
+    QTest::newRow("large form, 2:1") << 202u << 101u << false;
     QTest::newRow("large form, 13 and 9 bits") << 5000u << 7u << false;
     QTest::newRow("container") << 123u << 45u << true;
 }
