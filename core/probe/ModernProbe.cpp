@@ -1,7 +1,7 @@
 #include "core/probe/ModernProbe.h"
 
 #include <cerrno>
-#include <vector>
+#include <memory>
 
 #include <unistd.h>
 
@@ -54,13 +54,15 @@ ModernFormat ProbeModernKind(int fd, std::string_view fileName, ImageSize &size)
     if (format == ModernFormat::None)
         return format;
     size = ImageSize{};
-    std::vector<unsigned char> head(ModernPrefixSize(format));
-    const ssize_t n = ReadAt(fd, head.data(), head.size(), 0);
+    // Left uninitialised: only the bytes that the read delivers are looked at.
+    const size_t prefix = ModernPrefixSize(format);
+    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[prefix]);
+    const ssize_t n = ReadAt(fd, buffer.get(), prefix, 0);
     if (n < 0) {
         size.Unreadable = true;
         return format;
     }
-    head.resize(size_t(n));
+    const probe::Bytes head(buffer.get(), size_t(n));
 
     bool failed = false;
     const probe::ReadAtFunction readAt = [&](std::uint64_t offset, void *buf, size_t len) -> size_t {
