@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include "tests/probe/ModernFixtures.h"
 #include "tests/support/TestFiles.h"
 
 using namespace quillet::test;
@@ -75,5 +76,23 @@ int main(int argc, char **argv)
     Seed("settings", "options", "[Parameters]\nLanguage=1\nRunOne=0\nBeep=1\nLine=$1\n");
     Seed("settings", "crlf", "; Quillet\r\n[Other]\r\nkey = value\r\n\r\n[parameters]\r\nLANGUAGE = 0x0\r\n");
     Seed("settings", "number", "-2147483648");
+
+    Seed("webp_header", "lossy", WebpLossyBytes(500, 300));
+    Seed("webp_header", "lossless", WebpLosslessBytes(300, 7));
+    Seed("webp_header", "extended", WebpExtendedBytes(77, 33));
+    Seed("heif_header", "heic-rotated", HeifBytes({{1, 160, 120}, {2, 4032, 3024, 1}}, 2));
+    Seed("heif_header", "avif-wide", HeifBytes({{70000, 64, 48, 3}}, 70000, {.Brand = "avif", .PitmVersion = 1, .IpmaVersion = 1, .WideIndexes = true}));
+    Seed("heif_header", "meta-64-bit", HeifBytes({{1, 64, 48}}, 1, {.LargeMetaSize = true}));
+    Seed("jxl_header", "small", JxlSmallBytes(64, 48));
+    Seed("jxl_header", "large", JxlLargeBytes(8000, 200000, 1, 2));
+    Seed("jxl_header", "ratio", JxlRatioBytes(1080, 5, false));
+    Seed("jxl_header", "jxlc", JxlContainerBytes(JxlLargeBytes(500, 300, 0, 0), false));
+    Seed("jxl_header", "jxlp", JxlContainerBytes(JxlSmallBytes(8, 16), true, IsoBox("Exif", QByteArray(40, '\0'))));
+    Seed("tiff_header", "le-short", TiffBytes(false, false, 640, 480, TiffValue::Short));
+    Seed("tiff_header", "be-long", TiffBytes(true, false, 70000, 100000, TiffValue::Long));
+    Seed("tiff_header", "bigtiff-long8", TiffBytes(true, true, 90000, 3, TiffValue::Long8));
+    Seed("svg_header", "units", "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [ <!ENTITY w \"9\"> ]>\n<!-- c -->"
+                                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1.5e1mm\" height='.5in'><rect width=\"1\"/></svg>");
+    Seed("svg_header", "viewbox", "<svg width=\"100%\" height=\"30\" viewBox=\"0,0,40,20\"/>");
     return 0;
 }
