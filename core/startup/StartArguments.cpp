@@ -55,6 +55,8 @@ StartArguments ParseStartArguments(const std::vector<std::string> &arguments)
             paths.push_back(PathOfArgument(argument));
         }
     }
+    if (result.What != StartArguments::Run)
+        return result;
     if (paths.size() > 1)
         return Bad(QStringLiteral("one folder or file at most, %1 given").arg(paths.size()));
     if (paths.size() == 1 && paths.front().empty())

@@ -21,14 +21,13 @@ InstanceBus::~InstanceBus()
 {
     if (!published_)
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterObject(ObjectPath());
-    bus.unregisterService(Service());
+    bus_.unregisterObject(ObjectPath());
+    bus_.unregisterService(Service());
 }
 
-bool InstanceBus::Publish()
+bool InstanceBus::Publish(const QDBusConnection &connection)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = connection;
     if (!bus.isConnected())
         return false;
     if (!bus.registerObject(ObjectPath(), this, QDBusConnection::ExportScriptableSlots))
@@ -37,6 +36,7 @@ bool InstanceBus::Publish()
         bus.unregisterObject(ObjectPath());
         return false;
     }
+    bus_ = bus;
     published_ = true;
     return true;
 }
@@ -47,9 +47,9 @@ void InstanceBus::Open(const QByteArray &path)
         emit openRequested(path);
 }
 
-bool HandToRunningCopy(const QByteArray &path)
+bool HandToRunningCopy(const QByteArray &path, const QDBusConnection &connection)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = connection;
     if (!bus.isConnected())
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(Service(), ObjectPath(), Service(), QStringLiteral("Open"));

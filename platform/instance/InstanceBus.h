@@ -9,6 +9,7 @@
 // The path travels as bytes, so a name that is not valid UTF-8 arrives as it is.
 
 #include <QByteArray>
+#include <QDBusConnection>
 #include <QObject>
 
 namespace quillet {
@@ -24,9 +25,9 @@ public:
     explicit InstanceBus(QObject *parent = nullptr);
     ~InstanceBus() override;
 
-    // Registers the object and takes the service name on the session bus. False when
-    // there is no session bus or another process holds the name.
-    bool Publish();
+    // Registers the object and takes the service name on the bus (the session bus by
+    // default). False when there is no bus or another process holds the name.
+    bool Publish(const QDBusConnection &bus = QDBusConnection::sessionBus());
 
 public slots:
     // A later copy's request: open path (an absolute folder, or a file to select).
@@ -36,11 +37,12 @@ signals:
     void openRequested(const QByteArray &path);
 
 private:
+    QDBusConnection bus_{QString()};
     bool published_ = false;
 };
 
 // Hands path to the running copy. False when no copy answers on the session bus within
 // a few seconds (no bus, or a copy too old to listen).
-bool HandToRunningCopy(const QByteArray &path);
+bool HandToRunningCopy(const QByteArray &path, const QDBusConnection &bus = QDBusConnection::sessionBus());
 
 }  // namespace quillet

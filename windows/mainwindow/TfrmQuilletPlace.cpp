@@ -43,15 +43,24 @@ void TfrmQuillet::ShowPlace(const std::string &folder, const std::string &fileNa
         if (!child)
             break;
         node = child;
-        if (i + 1 < names.size()) {
+        // An open node has its subfolders read already; reading them again would drop
+        // the nodes below it, the current one among them.
+        if (i + 1 < names.size() && !node->isExpanded()) {
             TreeView_->ExpandNode(node);
             loading_ = true;
             node->setExpanded(true);
             loading_ = false;
         }
     }
-    if (node && node != TreeView_->CurrentNode())
-        TreeView_->setCurrentItem(node);  // loads the list
+    // The bold mark moves from the current node, which a collapse may have dropped.
+    if (!TreeView_->CurrentNode())
+        TreeView_->SetCurrentNode(TreeView_->topLevelItem(0));
+    if (node != TreeView_->CurrentNode()) {
+        if (TreeView_->currentItem() == node)
+            TreeViewChange(node);
+        else
+            TreeView_->setCurrentItem(node);  // loads the list
+    }
     TreeView_->scrollToItem(node);
 
     if (fileName.empty())
