@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     QuilletApplication app(qtArgc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
-    QApplication::setApplicationVersion(StartVersion().section(u' ', 1).trimmed());
+    QApplication::setApplicationVersion(ProgramVersion());
     // The desktop matches our windows to quillet.desktop (its icon, its name).
     QGuiApplication::setDesktopFileName(QStringLiteral("quillet"));
     InstallApplicationIcon();

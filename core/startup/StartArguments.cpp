@@ -113,7 +113,9 @@ QString StartUsage()
         "running window. quillet-scan gives the same lists on the command line.\n");
 }
 
-QString StartVersion() { return QStringLiteral("quillet " QUILLET_VERSION "\n"); }
+QString ProgramVersion() { return QStringLiteral(QUILLET_VERSION); }
+
+QString StartVersion() { return QStringLiteral("quillet ") + ProgramVersion() + u'\n'; }
 
 bool HasGraphicalSession(const QString &display, const QString &waylandDisplay, const QString &platform)
 {

@@ -33,9 +33,11 @@ struct StartPlace {
 // The place of path, relative paths taken from workingFolder.
 StartPlace ResolveStartPlace(const std::string &path, const std::string &workingFolder);
 
-// The text of --help and of --version.
+// The text of --help and of --version ("quillet 3.1").
 QString StartUsage();
 QString StartVersion();
+// The program's version alone ("3.1"), the project's version in the build.
+QString ProgramVersion();
 
 // False when Qt would find no screen: no DISPLAY, no WAYLAND_DISPLAY, and
 // QT_QPA_PLATFORM asks for nothing but X11 or Wayland (offscreen, vnc, eglfs... need
