@@ -174,6 +174,10 @@ private slots:
         QCOMPARE(window_->TotalLabel()->text(), QStringLiteral("1"));
         QVERIFY(window_->TreeView()->CurrentNode());
         QVERIFY(window_->TreeView()->CurrentNode()->font(0).bold());
+        // The program's own top-level window (a normal window for the window manager),
+        // still drawing its own frame.
+        QCOMPARE(window_->windowType(), Qt::Window);
+        QVERIFY(window_->windowFlags().testFlag(Qt::FramelessWindowHint));
     }
 
     void loadRowsAndCommands_data()
