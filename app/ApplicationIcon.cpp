@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QStyle>
 
+#include "ui/GradientCaption.h"
+
 namespace quillet {
 
 QIcon ApplicationIcon()
@@ -13,6 +15,11 @@ QIcon ApplicationIcon()
         icon = QIcon::fromTheme(QStringLiteral("image-x-generic"),
                                 QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView));
     return icon;
+}
+
+void InstallApplicationIcon()
+{
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quillet"), ProgramPicture()));
 }
 
 QPixmap ApplicationIconPicture(int size)

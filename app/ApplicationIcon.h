@@ -8,6 +8,11 @@ namespace quillet {
 
 QIcon ApplicationIcon();
 
+// Gives the application its window icon: "quillet" of the desktop's icon theme (the
+// installed icons), else the program's own picture. Every window then carries it, and
+// X11 window lists see it as _NET_WM_ICON.
+void InstallApplicationIcon();
+
 // The icon stretched into a square picture of `size` pixels, as the splash and the
 // already-running notice show it.
 QPixmap ApplicationIconPicture(int size);

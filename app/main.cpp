@@ -1,18 +1,27 @@
 // Quillet: the width and height of the image files of a folder.
 //
-// Start-up: title, settings, the single-instance rule, the splash, the start sound, the
-// failure handler, the main window and the message loop. Closing the main window ends
-// the loop and the program; nothing is written to the settings file at exit.
+// Start-up: the command line and the graphical session, title, settings, the
+// single-instance rule, the splash, the start sound, the failure handler, the main
+// window and the message loop. Closing the main window ends the loop and the program;
+// nothing is written to the settings file at exit.
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <QDir>
 #include <QTimer>
 
+#include "app/ApplicationIcon.h"
 #include "app/StartupTexts.h"
 #include "app/TfrmLoading.h"
 #include "app/TfrmRunning.h"
 #include "app/failure/QuilletApplication.h"
 #include "app/failure/tExceptClass.h"
 #include "core/settings/Settings.h"
+#include "core/startup/StartArguments.h"
 #include "platform/cursors/CursorSlots.h"
+#include "platform/instance/InstanceBus.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/sounds/Sounds.h"
 #include "ui/Hints.h"
@@ -21,16 +30,62 @@
 
 using namespace quillet;
 
+namespace {
+
+void Print(std::FILE *stream, const QString &text) { std::fputs(text.toLocal8Bit().constData(), stream); }
+
+std::string WorkingFolder()
+{
+    const QByteArray folder = QFile::encodeName(QDir::currentPath());
+    return folder.toStdString();
+}
+
+}  // namespace
+
 int main(int argc, char **argv)
 {
+    const StartArguments start = ParseStartArguments(std::vector<std::string>(argv + 1, argv + argc));
+    switch (start.What) {
+    case StartArguments::ShowHelp:
+        Print(stdout, StartUsage());
+        return 0;
+    case StartArguments::ShowVersion:
+        Print(stdout, StartVersion());
+        return 0;
+    case StartArguments::BadUsage:
+        Print(stderr, QStringLiteral("quillet: %1\nTry “quillet --help” for more information.\n").arg(start.Error));
+        return 2;
+    case StartArguments::Run:
+        break;
+    }
+    StartPlace place;
+    if (!start.Path.empty()) {
+        place = ResolveStartPlace(start.Path, WorkingFolder());
+        if (!place.Error.isEmpty()) {
+            Print(stderr, QStringLiteral("quillet: %1\n").arg(place.Error));
+            return 2;
+        }
+    }
+    // Without a screen Qt would abort with a core dump; say what is missing instead.
+    if (!HasGraphicalSession()) {
+        Print(stderr, NoGraphicalSessionMessage() + u'\n');
+        return 1;
+    }
+
     // Our windows place themselves, which only X11 lets a program do (XWayland on a
     // Wayland desktop); Wayland itself is the fallback.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 
-    QuilletApplication app(argc, argv);  // command-line arguments are not read
+    // Qt sees no argument of ours: none of its own options can take a folder's name.
+    int qtArgc = 1;
+    QuilletApplication app(qtArgc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+    QApplication::setApplicationVersion(ProgramVersion());
+    // The desktop matches our windows to quillet.desktop (its icon, its name).
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillet"));
+    InstallApplicationIcon();
     RegisterCursors();
 
     LoadSettings();
@@ -38,6 +93,12 @@ int main(int argc, char **argv)
     if (settings.RunOne()) {
         try {
             if (!ClaimSingleInstance(QString::fromLatin1(SingleInstanceName), 32)) {
+                // A folder or file goes to the running copy, which comes forward.
+                if (!place.Folder.empty() &&
+                    HandToRunningCopy(QByteArray::fromStdString(place.Folder + place.FileName))) {
+                    ReleaseCursors();
+                    return 0;
+                }
                 TfrmRunning::ShowNotice();
                 ReleaseCursors();
                 return 0;
@@ -64,6 +125,21 @@ int main(int argc, char **argv)
     int result = 0;
     {
         TfrmQuillet mainWindow;
+        if (!place.Folder.empty())
+            mainWindow.ShowPlace(place.Folder, place.FileName);
+        // Later copies hand their folders over to this one.
+        InstanceBus bus;
+        QObject::connect(&bus, &InstanceBus::openRequested, &mainWindow, [&mainWindow](const QByteArray &path) {
+            const StartPlace handed = ResolveStartPlace(path.toStdString(), "/");
+            if (handed.Error.isEmpty())
+                mainWindow.ShowPlace(handed.Folder, handed.FileName);
+            mainWindow.setWindowState((mainWindow.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+            mainWindow.show();
+            mainWindow.raise();
+            mainWindow.activateWindow();
+        });
+        if (RunOne)
+            bus.Publish();
         QObject::connect(&mainWindow, &TfrmQuillet::firstActivated, splash, [splash] {
             splash->hide();
             splash->deleteLater();

@@ -50,26 +50,32 @@ QColor Mix(const QColor &a, const QColor &b, qreal share)
                             a.blueF() + (b.blueF() - a.blueF()) * share);
 }
 
-// The program's own little picture, for windows that carry no icon of their own.
-QIcon DefaultIcon()
-{
-    QPixmap pixmap(32, 32);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
-    p.setBrush(QColor(0x80, 0xC8, 0xFF));
-    p.drawRect(QRectF(1.5, 2.5, 13, 11));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x20, 0x90, 0x20));
-    p.drawPolygon(QPolygonF({QPointF(2, 13), QPointF(6.5, 7), QPointF(9, 10), QPointF(11, 8), QPointF(14, 13)}));
-    p.setBrush(QColor(0xFF, 0xD0, 0x00));
-    p.drawEllipse(QPointF(11, 5.5), 1.6, 1.6);
-    return QIcon(pixmap);
-}
-
 }  // namespace
+
+QIcon ProgramPicture()
+{
+    // Drawn on a 16-unit grid at each size, so a window list or a task bar gets a sharp
+    // picture too.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 16.0, size / 16.0);
+        p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
+        p.setBrush(QColor(0x80, 0xC8, 0xFF));
+        p.drawRect(QRectF(1.5, 2.5, 13, 11));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x20, 0x90, 0x20));
+        p.drawPolygon(QPolygonF({QPointF(2, 13), QPointF(6.5, 7), QPointF(9, 10), QPointF(11, 8), QPointF(14, 13)}));
+        p.setBrush(QColor(0xFF, 0xD0, 0x00));
+        p.drawEllipse(QPointF(11, 5.5), 1.6, 1.6);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
 
 GradientCaption::GradientCaption(const CaptionLook &look, QWidget *parent)
     : QWidget(parent),
@@ -184,7 +190,7 @@ void GradientCaption::paintEvent(QPaintEvent *)
 
     const QIcon icon = !icon_.isNull() ? icon_
                        : !window()->windowIcon().isNull() ? window()->windowIcon()
-                                                          : DefaultIcon();
+                                                          : ProgramPicture();
     icon.paint(&p, iconRect());
 
     int textRight = width() - margin;

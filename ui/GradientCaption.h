@@ -2,6 +2,7 @@
 // The caption bar that every captioned window draws itself: a gradient from the
 // window's start colour, the window's icon, its title, and the border buttons.
 
+#include <QIcon>
 #include <QWidget>
 
 #include "ui/CaptionLook.h"
@@ -9,6 +10,10 @@
 class QAbstractButton;
 
 namespace quillet {
+
+// The program's own little picture: the icon of windows that carry none of their own,
+// and the window icon where the desktop's icon theme has no "quillet".
+QIcon ProgramPicture();
 
 class GradientCaption : public QWidget {
     Q_OBJECT

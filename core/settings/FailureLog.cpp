@@ -15,14 +15,6 @@ constexpr qsizetype MessageLimit = 260;
 
 QString logPath;
 
-QString StateFolder()
-{
-    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (QDir::isAbsolutePath(state))
-        return state;
-    return QDir::homePath() + QStringLiteral("/.local/state");
-}
-
 QString OneLine(QString text)
 {
     for (QChar &c : text) {
@@ -54,7 +46,7 @@ QString MessageField(const QString &message)
 QString FailureLogFile()
 {
     if (logPath.isEmpty())
-        logPath = BesideExecutableOr(QStringLiteral(".log"), StateFolder() + QStringLiteral("/Quillet/Quillet.log"));
+        logPath = FailureLogLocation();
     return logPath;
 }
 

@@ -1,9 +1,9 @@
 #include "core/settings/ProgramFiles.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace quillet {
 
@@ -19,15 +19,35 @@ QString ChangeFileExtension(const QString &path, const QString &extension)
     return path + extension;
 }
 
-QString BesideExecutableOr(const QString &extension, const QString &fallback)
+bool IsPortableCopy(const QString &executable)
 {
-    const QString executable = ExecutablePath();
     if (executable.isEmpty())
-        return fallback;
-    const QString folder = QFileInfo(executable).absolutePath();
-    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
-        return fallback;
-    return ChangeFileExtension(executable, extension);
+        return false;
+    struct stat status {};
+    const QByteArray beside = QFile::encodeName(ChangeFileExtension(executable, QStringLiteral(".ini")));
+    return ::stat(beside.constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+QString UserBaseFolder(const char *variable, const QString &belowHome)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::homePath() + u'/' + belowHome;
+}
+
+QString SettingsLocation(const QString &executable)
+{
+    if (IsPortableCopy(executable))
+        return ChangeFileExtension(executable, QStringLiteral(".ini"));
+    return UserBaseFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/Quillet/Quillet.ini");
+}
+
+QString FailureLogLocation(const QString &executable)
+{
+    if (IsPortableCopy(executable))
+        return ChangeFileExtension(executable, QStringLiteral(".log"));
+    return UserBaseFolder("XDG_STATE_HOME", QStringLiteral(".local/state")) + QStringLiteral("/Quillet/Quillet.log");
 }
 
 }  // namespace quillet

@@ -1,6 +1,9 @@
 #pragma once
-// Where the program keeps its own files: beside the executable when that folder is
-// writable (a portable copy), otherwise in the user's folders.
+// Where the program keeps its own files. An installed copy keeps its settings in
+// $XDG_CONFIG_HOME/Quillet/Quillet.ini and its failure log in
+// $XDG_STATE_HOME/Quillet/Quillet.log, and never writes into its bin folder (which root
+// could). A portable copy, one with a settings file already standing beside its
+// executable ("quillet.ini" beside "quillet"), keeps both files there.
 
 #include <QString>
 
@@ -13,8 +16,16 @@ QString ExecutablePath();
 // without an extension gets it appended.
 QString ChangeFileExtension(const QString &path, const QString &extension);
 
-// The executable's path with `extension` when the executable's folder is writable,
-// otherwise `fallback`.
-QString BesideExecutableOr(const QString &extension, const QString &fallback);
+// True when the executable at `executable` is a portable copy: a regular file with its
+// name and ".ini" stands beside it.
+bool IsPortableCopy(const QString &executable);
+
+// A base folder of the user's: the variable's value when it is an absolute path (the
+// base-directory rules ignore relative ones), else $HOME/belowHome.
+QString UserBaseFolder(const char *variable, const QString &belowHome);
+
+// The settings file and the failure log of the copy at `executable`.
+QString SettingsLocation(const QString &executable = ExecutablePath());
+QString FailureLogLocation(const QString &executable = ExecutablePath());
 
 }  // namespace quillet

@@ -1,7 +1,5 @@
 #include "core/settings/Settings.h"
 
-#include <QStandardPaths>
-
 #include "core/settings/IniFile.h"
 #include "core/settings/ProgramFiles.h"
 #include "core/settings/QuilletError.h"
@@ -46,10 +44,8 @@ const char *Flag(bool value) { return value ? "1" : "0"; }
 
 QString SettingsFile()
 {
-    if (settingsPath.isEmpty()) {
-        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-        settingsPath = BesideExecutableOr(QStringLiteral(".ini"), config + QStringLiteral("/Quillet/Quillet.ini"));
-    }
+    if (settingsPath.isEmpty())
+        settingsPath = SettingsLocation();
     return settingsPath;
 }
 

@@ -1,12 +1,17 @@
 #include "platform/shell/OpenWithApplications.h"
 
-#include <QDir>
-#include <QFile>
-#include <QMimeDatabase>
-#include <QStandardPaths>
+// GLib names a structure member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+#pragma pop_macro("signals")
 
-#include <unistd.h>
+#include <cstring>
 
+#include <QSet>
+
+#include "core/command/CustomCommand.h"
 #include "core/io/RegularFile.h"
 #include "platform/shell/LaunchDetached.h"
 #include "platform/shell/ShellOpen.h"
@@ -15,102 +20,170 @@ namespace quillet {
 
 namespace {
 
-QString Variable(const char *name, const QString &fallback)
+constexpr std::size_t SniffBytes = 4096;
+
+// Owns one GLib reference.
+template <typename T>
+struct GRef {
+    T *p = nullptr;
+    explicit GRef(T *pointer) : p(pointer) {}
+    GRef(const GRef &) = delete;
+    GRef &operator=(const GRef &) = delete;
+    ~GRef()
+    {
+        if (p)
+            g_object_unref(p);
+    }
+};
+
+struct GFreeString {
+    gchar *p;
+    ~GFreeString() { g_free(p); }
+};
+
+QString Text(const char *utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
+
+QString IconOf(GAppInfo *info)
 {
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? fallback : value;
+    GIcon *icon = g_app_info_get_icon(info);  // not ours to free
+    if (!icon)
+        return {};
+    if (G_IS_THEMED_ICON(icon)) {
+        const gchar *const *names = g_themed_icon_get_names(G_THEMED_ICON(icon));
+        return names && names[0] ? Text(names[0]) : QString();
+    }
+    if (G_IS_FILE_ICON(icon)) {
+        GFile *file = g_file_icon_get_file(G_FILE_ICON(icon));
+        GFreeString path{g_file_get_path(file)};
+        return Text(path.p);
+    }
+    return {};
 }
 
-QStringList Folders(const char *name, const QString &fallback)
+// The entry's Russian name for a Russian interface in a session of another language:
+// GIO keeps only the session's translations, so the entry is read once more with all.
+QString RussianNameOf(GAppInfo *info)
 {
-    return Variable(name, fallback).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const char *file = G_IS_DESKTOP_APP_INFO(info) ? g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(info)) : nullptr;
+    if (!file)
+        return {};
+    GKeyFile *entry = g_key_file_new();
+    QString name;
+    if (g_key_file_load_from_file(entry, file, G_KEY_FILE_KEEP_TRANSLATIONS, nullptr)) {
+        GFreeString russian{g_key_file_get_locale_string(entry, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_NAME,
+                                                         "ru", nullptr)};
+        GFreeString plain{g_key_file_get_string(entry, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_NAME, nullptr)};
+        // Only a name that differs from the untranslated one is a translation.
+        if (russian.p && (!plain.p || std::strcmp(russian.p, plain.p) != 0))
+            name = Text(russian.p);
+    }
+    g_key_file_free(entry);
+    return name;
 }
 
-QString FolderName(const std::string &path)
+OpenWithApplication Describe(GAppInfo *info, bool isDefault)
 {
-    const std::size_t slash = path.rfind('/');
-    return QFile::decodeName(QByteArray::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1)));
+    OpenWithApplication application;
+    application.Id = Text(g_app_info_get_id(info));
+    application.Name = Text(g_app_info_get_name(info));
+    application.RussianName = RussianNameOf(info);
+    application.Icon = IconOf(info);
+    application.IsDefault = isDefault;
+    return application;
 }
 
-ExecContext ContextFor(const DesktopEntry &entry, const std::string &path, const QString &languageName)
+// Adds the applications of list not seen yet, then frees the list.
+void Collect(GList *list, QSet<QString> &seen, std::vector<OpenWithApplication> &applications)
 {
-    ExecContext context;
-    context.FilePath = path;
-    context.FileUrl = FileUrlOfPath(path).toEncoded().toStdString();
-    context.Icon = entry.Icon;
-    context.Name = entry.NameIn(languageName);
-    context.DesktopFile = entry.FilePath;
-    return context;
+    for (GList *item = list; item; item = item->next) {
+        auto *info = G_APP_INFO(item->data);
+        const QString id = Text(g_app_info_get_id(info));
+        if (!id.isEmpty() && !seen.contains(id)) {
+            seen.insert(id);
+            applications.push_back(Describe(info, false));
+        }
+    }
+    g_list_free_full(list, g_object_unref);
+}
+
+// The first bytes of a regular file: opened without blocking on a pipe or a device.
+QByteArray Head(const std::string &path)
+{
+    // Only a regular file: a FIFO in its place would wait for a writer.
+    const FileDescriptor file = OpenRegularFile(path);
+    if (!file.valid())
+        return {};
+    QByteArray head(SniffBytes, '\0');
+    const ssize_t got = ReadFully(file.get(), head.data(), std::size_t(head.size()));
+    head.resize(got > 0 ? got : 0);
+    return head;
 }
 
 }  // namespace
 
-ApplicationFolders SessionApplicationFolders()
+QString OpenWithApplication::NameIn(const QString &language) const
 {
-    const QString home = QDir::homePath();
-    ApplicationFolders folders;
-    folders.DataFolders << Variable("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
-    folders.DataFolders << Folders("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
-
-    // Desktop-specific lists come before the general one in each folder.
-    QStringList desktops;
-    for (const QString &desktop : Folders("XDG_CURRENT_DESKTOP", QString()))
-        desktops << desktop.toLower() + QStringLiteral("-mimeapps.list");
-    desktops << QStringLiteral("mimeapps.list");
-    QStringList configFolders{Variable("XDG_CONFIG_HOME", home + QStringLiteral("/.config"))};
-    configFolders << Folders("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
-    for (const QString &folder : configFolders) {
-        for (const QString &name : desktops)
-            folders.MimeAppsFiles << QDir(folder).filePath(name);
-    }
-    for (const QString &folder : folders.DataFolders) {
-        for (const QString &name : desktops)
-            folders.MimeAppsFiles << QDir(folder).filePath(QStringLiteral("applications/") + name);
-    }
-    return folders;
+    return language == QLatin1String("ru") && !RussianName.isEmpty() ? RussianName : Name;
 }
 
 QString MimeTypeOfFile(const std::string &path)
 {
-    const QMimeDatabase database;
-    const QMimeType byName = database.mimeTypeForFile(FolderName(path), QMimeDatabase::MatchExtension);
-    if (!byName.isDefault())
-        return byName.name();
-    // The bytes of the path open the file whatever its name is; only a regular file
-    // (a FIFO in its place would wait for a writer).
-    QByteArray head(4096, '\0');
-    const FileDescriptor file = OpenRegularFile(path);
-    if (!file.valid())
-        return byName.name();
-    const ssize_t got = ReadFully(file.get(), head.data(), std::size_t(head.size()));
-    head.resize(got > 0 ? got : 0);
-    return database.mimeTypeForData(head).name();
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    gboolean uncertain = false;
+    GFreeString type{g_content_type_guess(name.c_str(), nullptr, 0, &uncertain)};
+    if (uncertain) {
+        const QByteArray head = Head(path);
+        if (!head.isEmpty()) {
+            g_free(type.p);
+            type.p = g_content_type_guess(name.c_str(), reinterpret_cast<const guchar *>(head.constData()),
+                                          gsize(head.size()), &uncertain);
+        }
+    }
+    GFreeString mime{g_content_type_get_mime_type(type.p)};
+    return Text(mime.p ? mime.p : type.p);
 }
 
-std::vector<ApplicationChoice> ApplicationsForFile(const std::string &path, const ApplicationFolders &folders)
+std::vector<OpenWithApplication> ApplicationsForMimeType(const QString &mimeType)
 {
-    return ApplicationsForMimeType(MimeTypeOfFile(path), folders, [](const QString &program) {
-        return !FindProgram(QFile::encodeName(program).toStdString()).empty();
-    });
+    std::vector<OpenWithApplication> applications;
+    QSet<QString> seen;
+    const QByteArray type = mimeType.toUtf8();
+    if (GAppInfo *found = g_app_info_get_default_for_type(type.constData(), false)) {
+        GRef<GAppInfo> defaultApplication(found);
+        applications.push_back(Describe(found, true));
+        seen.insert(applications.back().Id);
+    }
+    Collect(g_app_info_get_recommended_for_type(type.constData()), seen, applications);
+    Collect(g_app_info_get_all_for_type(type.constData()), seen, applications);
+    return applications;
 }
 
-std::vector<std::string> OpenWithArguments(const DesktopEntry &entry, const std::string &path,
-                                           const QString &languageName)
+std::vector<OpenWithApplication> ApplicationsForFile(const std::string &path)
 {
-    return ExpandExecLine(entry.Exec, ContextFor(entry, path, languageName)).value_or(std::vector<std::string>{});
+    return ApplicationsForMimeType(MimeTypeOfFile(path));
 }
 
-bool StartApplication(const DesktopEntry &entry, const std::string &path)
+bool StartApplication(const QString &id, const std::string &path)
 {
-    const std::vector<std::string> arguments = OpenWithArguments(entry, path);
-    return !arguments.empty() && StartDetached(arguments);
+    GRef<GDesktopAppInfo> info(g_desktop_app_info_new(id.toUtf8().constData()));
+    if (!info.p)
+        return false;
+    GRef<GFile> file(g_file_new_for_path(path.c_str()));
+    GList files{file.p, nullptr, nullptr};
+    GError *error = nullptr;
+    const bool started = g_app_info_launch(G_APP_INFO(info.p), &files, nullptr, &error);
+    if (error) {
+        qWarning("open with %s: %s", id.toUtf8().constData(), error->message);
+        g_error_free(error);
+    }
+    return started;
 }
 
 bool StartCustomCommand(const QString &command, const std::string &path)
 {
-    DesktopEntry typed;
-    typed.Name = command;
-    const std::optional<std::vector<std::string>> arguments = ExpandCustomCommand(command, ContextFor(typed, path, {}));
+    const std::optional<std::vector<std::string>> arguments =
+        ExpandCustomCommand(command, path, FileUrlOfPath(path).toEncoded().toStdString());
     return arguments && StartDetached(*arguments);
 }
 

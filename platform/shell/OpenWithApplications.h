@@ -1,35 +1,40 @@
 #pragma once
-// The applications installed for a file's type, and starting one of them (or a command
-// the user typed) on the file, with an argument list and never through a shell.
+// The applications installed for a file's type and starting one of them on the file,
+// through GLib/GIO: its MIME rules (aliases such as image/x-icon for
+// image/vnd.microsoft.icon, parent types), mimeapps.list, the desktop entries and their
+// launching (field codes, Terminal=, DBusActivatable=) are the library's. A command the
+// user typed starts with an argument list of our own. Nothing passes through a shell.
 
 #include <string>
 #include <vector>
 
 #include <QString>
 
-#include "core/desktopentry/ApplicationCatalogue.h"
-
 namespace quillet {
 
-// The data folders and mimeapps.list files of this session, from XDG_DATA_HOME,
-// XDG_DATA_DIRS, XDG_CONFIG_HOME, XDG_CONFIG_DIRS and XDG_CURRENT_DESKTOP (with the
-// freedesktop.org base-directory defaults for unset variables).
-ApplicationFolders SessionApplicationFolders();
+struct OpenWithApplication {
+    QString Id;           // the desktop file id, "org.gnome.eog.desktop"
+    QString Name;         // in the session's language, as GIO gives it
+    QString RussianName;  // Name[ru] of the entry, empty when it has none
+    QString Icon;         // a theme icon name or an icon file's path; may be empty
+    bool IsDefault = false;
 
-// The MIME type of a file: by its name, else by its first bytes.
+    // The name to show in the interface language ("en", "ru").
+    QString NameIn(const QString &language) const;
+};
+
+// The MIME type of a file as GIO guesses it from the name; a name that tells nothing
+// (no extension) is guessed from the first bytes of a regular file.
 QString MimeTypeOfFile(const std::string &path);
 
-// The applications for the file's type, the default first.
-std::vector<ApplicationChoice> ApplicationsForFile(const std::string &path,
-                                                   const ApplicationFolders &folders = SessionApplicationFolders());
+// The applications for mimeType: the default one first (marked), then the recommended
+// ones, then every other that declares the type or one it stands for.
+std::vector<OpenWithApplication> ApplicationsForMimeType(const QString &mimeType);
+std::vector<OpenWithApplication> ApplicationsForFile(const std::string &path);
 
-// The argument list that opening path with entry starts; empty when its Exec line is
-// malformed. languageName picks the name given for %c ("en", "ru").
-std::vector<std::string> OpenWithArguments(const DesktopEntry &entry, const std::string &path,
-                                           const QString &languageName = QStringLiteral("en"));
-
-// Starts entry on path. False when the program is missing or could not start.
-bool StartApplication(const DesktopEntry &entry, const std::string &path);
+// Starts the application with desktop file id on path. False when it is no longer
+// installed or could not start.
+bool StartApplication(const QString &id, const std::string &path);
 
 // Starts a typed command on path: "gimp", "display -resize 50%", "viewer %f --flag".
 bool StartCustomCommand(const QString &command, const std::string &path);

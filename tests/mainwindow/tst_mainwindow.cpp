@@ -189,6 +189,10 @@ private slots:
         QCOMPARE(window_->TotalLabel()->text(), QStringLiteral("1"));
         QVERIFY(window_->TreeView()->CurrentNode());
         QVERIFY(window_->TreeView()->CurrentNode()->font(0).bold());
+        // The program's own top-level window (a normal window for the window manager),
+        // still drawing its own frame.
+        QCOMPARE(window_->windowType(), Qt::Window);
+        QVERIFY(window_->windowFlags().testFlag(Qt::FramelessWindowHint));
     }
 
     void loadRowsAndCommands_data()
@@ -646,6 +650,60 @@ private slots:
         QCOMPARE(box->ShownDriveIndex(), ItemOfRoot(*box, home));
         QCOMPARE(window.CurrentFolder(), home);
         QCOMPARE(window.TreeView()->topLevelItem(0)->child(0)->text(0), QStringLiteral("Pictures"));
+    }
+
+    void showPlaceOpensFolderAndSelectsFile()
+    {
+        FixtureMachine machine;
+        machine.Mount({"usb"});
+        machine.dir.MakeFolder("usb/Photos/2024");
+        machine.dir.MakeFolder("usb/Photos/2024/May");
+        for (const char *name : {"a.png", "b.png", "c.png"})
+            machine.dir.Write(std::string("usb/Photos/2024/May/") + name, PngBytes(4, 4));
+        machine.dir.Write("home/Pictures/one.png", PngBytes(4, 4));
+        const std::string home = machine.sources.HomeFolder + "/";
+        const std::string usb = machine.dir.Path("usb") + "/";
+        const std::string may = usb + "Photos/2024/May/";
+
+        // Given before the first activation, the place replaces the home drive's root.
+        TfrmQuillet window(machine.sources);
+        window.ShowPlace(may, "b.png");
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(window.WindowActivated());
+        QCOMPARE(window.CurrentFolder(), may);
+        QCOMPARE(window.DriveBox()->ShownDriveIndex(), ItemOfRoot(*window.DriveBox(), usb));
+        QCOMPARE(window.DriveBox()->currentIndex(), window.DriveBox()->ShownDriveIndex());
+        QCOMPARE(window.ListView()->Model().rowCount(), 3);
+        QCOMPARE(window.ListView()->CurrentFile(), may + "b.png");
+        QVERIFY(window.TreeView()->CurrentNode()->parent()->isExpanded());
+        QVERIFY(window.TreeView()->CurrentNode()->font(0).bold());
+
+        // Later (a folder handed over by another copy): back to the home drive.
+        window.ShowPlace(home + "Pictures/");
+        QCOMPARE(window.CurrentFolder(), home + "Pictures/");
+        QCOMPARE(window.DriveBox()->ShownDriveIndex(), ItemOfRoot(*window.DriveBox(), home));
+        QCOMPARE(window.ListView()->Model().rowCount(), 1);
+        QVERIFY(window.ListView()->CurrentFile().empty());
+
+        // A file that is not listed selects nothing; a folder that is gone stops where
+        // the tree ends.
+        window.ShowPlace(may, "missing.png");
+        QCOMPARE(window.CurrentFolder(), may);
+        QVERIFY(window.ListView()->CurrentFile().empty());
+        window.ShowPlace(usb + "Photos/gone/");
+        QCOMPARE(QString::fromStdString(window.CurrentFolder()), QString::fromStdString(usb + "Photos/"));
+
+        // The current folder's node dropped by a collapse above it: the place still opens.
+        window.ShowPlace(may);
+        QTreeWidgetItem *photos = window.TreeView()->topLevelItem(0)->child(0);
+        QCOMPARE(photos->text(0), QStringLiteral("Photos"));
+        window.TreeView()->collapseItem(photos);
+        window.ShowPlace(may, "c.png");
+        QCOMPARE(window.CurrentFolder(), may);
+        QCOMPARE(window.ListView()->CurrentFile(), may + "c.png");
+        QVERIFY(window.TreeView()->CurrentNode() && window.TreeView()->CurrentNode()->font(0).bold());
     }
 
     void escapeAsksFirst_data()

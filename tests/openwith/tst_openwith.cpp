@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/desktopentry/DesktopEntry.h"
+#include "core/command/CustomCommand.h"
 #include "core/text/Language.h"
 #include "platform/shell/LaunchDetached.h"
 #include "platform/shell/OpenWithApplications.h"
@@ -38,8 +38,63 @@ QByteArray ReadBytes(const std::string &path)
     return bytes;
 }
 
-const char *const Viewer = "[Desktop Entry]\nType=Application\nName=Viewer\nName[ru]=Просмотр\nExec=viewer --one %f\n"
-                           "MimeType=image/png;image/gif;\nIcon=viewer\n";
+// A desktop of the test's own: GIO reads its applications, its MIME database and its
+// mimeapps.list from these folders. Made before anything asks GLib for them, since GLib
+// reads the variables once.
+QTemporaryDir &Desktop()
+{
+    static QTemporaryDir desktop;
+    return desktop;
+}
+
+std::string DesktopPath(const std::string &name) { return QFile::encodeName(Desktop().path()).toStdString() + "/" + name; }
+
+void WriteDesktopFile(const std::string &name, const QByteArray &bytes)
+{
+    WriteBytes(DesktopPath(name), bytes);
+}
+
+void PrepareDesktop()
+{
+    QDir root(Desktop().path());
+    for (const char *folder : {"data/applications", "home/applications", "config", "configdirs"})
+        root.mkpath(QString::fromLatin1(folder));
+    // The system's MIME database, so that names and aliases mean what they mean everywhere.
+    QFile::link(QStringLiteral("/usr/share/mime"), root.filePath(QStringLiteral("data/mime")));
+    // Records its arguments, one a line, after their count.
+    WriteDesktopFile("record", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.out\"\n");
+    ::chmod(DesktopPath("record").c_str(), 0755);
+    const QByteArray record = QByteArray::fromStdString(DesktopPath("record"));
+    WriteDesktopFile("data/applications/iconview.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Icon View\nName[ru]=Просмотр значков\n"
+                     "Icon=iconview\nExec=" + record + " --view %f\nMimeType=image/x-icon;\n");
+    WriteDesktopFile("data/applications/paint.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Paint\nExec=" + record +
+                     " %U\nMimeType=image/vnd.microsoft.icon;image/png;\n");
+    WriteDesktopFile("data/applications/pngonly.desktop",
+                     "[Desktop Entry]\nType=Application\nName=PNG Only\nExec=" + record + " %f\nMimeType=image/png;\n");
+    WriteDesktopFile("data/applications/gone.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Gone\nTryExec=/nonexistent/gone\nExec=gone %f\n"
+                     "MimeType=image/x-icon;\n");
+    // GIO finds the entries of a type through the index that update-desktop-database
+    // makes from their MimeType= lines when a package installs them.
+    WriteDesktopFile("data/applications/mimeinfo.cache",
+                     "[MIME Cache]\nimage/x-icon=iconview.desktop;gone.desktop;\n"
+                     "image/vnd.microsoft.icon=paint.desktop;\nimage/png=paint.desktop;pngonly.desktop;\n");
+    WriteDesktopFile("config/mimeapps.list", "[Default Applications]\nimage/png=paint.desktop\n");
+    for (const auto &[name, folder] : {std::pair{"XDG_DATA_DIRS", "data"}, {"XDG_DATA_HOME", "home"},
+                                       {"XDG_CONFIG_HOME", "config"}, {"XDG_CONFIG_DIRS", "configdirs"}})
+        qputenv(name, QFile::encodeName(root.filePath(QString::fromLatin1(folder))));
+    qunsetenv("XDG_CURRENT_DESKTOP");
+}
+
+QStringList Described(const std::vector<OpenWithApplication> &applications)
+{
+    QStringList ids;
+    for (const OpenWithApplication &application : applications)
+        ids << application.Id + (application.IsDefault ? "*" : "");
+    return ids;
+}
 
 }  // namespace
 
@@ -56,105 +111,83 @@ class TestOpenWith : public QObject {
     Q_OBJECT
 
 private slots:
-    void execExpansion_data()
+    void customCommand_data()
     {
-        QTest::addColumn<QString>("exec");
+        QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("expected");
         const QString file = "/p/my file;$(rm x).png";
-        QTest::newRow("file code") << "viewer %f" << QStringList{"viewer", file};
-        QTest::newRow("file list code") << "viewer --new %F" << QStringList{"viewer", "--new", file};
-        QTest::newRow("url code") << "viewer %U"
-                                  << QStringList{"viewer", "file:///p/my%20file%3B%24%28rm%20x%29.png"};
-        QTest::newRow("inside an argument") << "viewer --open=%f" << QStringList{"viewer", "--open=" + file};
-        QTest::newRow("no file code appends the file") << "viewer" << QStringList{"viewer", file};
-        QTest::newRow("icon, name, entry, percent")
-            << "viewer %i --title=%c %k 100%%" << QStringList{"viewer", "--icon", "viewer", "--title=Viewer",
-                                                                 "/apps/viewer.desktop", "100%", file};
-        QTest::newRow("deprecated codes dropped") << "viewer %d %m %f" << QStringList{"viewer", file};
+        QTest::newRow("file appended") << "  display -resize \"50 %\" " << QStringList{"display", "-resize", "50 %", file};
+        QTest::newRow("file code in place") << "tool %f --after" << QStringList{"tool", file, "--after"};
+        QTest::newRow("inside an argument") << "viewer --open=%F" << QStringList{"viewer", "--open=" + file};
+        QTest::newRow("url code") << "viewer %u" << QStringList{"viewer", "file:///p/my%20file%3B%24%28rm%20x%29.png"};
+        QTest::newRow("percent, other codes dropped") << "viewer 100%% %c" << QStringList{"viewer", "100%", "", file};
         QTest::newRow("quotes and escapes")
-            << "\"/opt/my viewer/bin\" \"--say \\\"hi\\\"\" %f" << QStringList{"/opt/my viewer/bin", "--say \"hi\"", file};
+            << "\"/opt/my viewer/bin\" \"--say \\\"hi\\\"\" a\\ b" << QStringList{"/opt/my viewer/bin", "--say \"hi\"", "a b", file};
+        QTest::newRow("characters beyond 16 bits") << "tag --label=\U0001F5BC" << QStringList{"tag", "--label=\U0001F5BC", file};
         QTest::newRow("unclosed quote") << "\"viewer %f" << QStringList{};
+        QTest::newRow("blank") << "   " << QStringList{};
     }
-    void execExpansion()
+    void customCommand()
     {
-        QFETCH(QString, exec);
+        QFETCH(QString, command);
         QFETCH(QStringList, expected);
-        ExecContext context;
-        context.FilePath = "/p/my file;$(rm x).png";
-        context.FileUrl = FileUrlOfPath(context.FilePath).toEncoded().toStdString();
-        context.Icon = "viewer";
-        context.Name = "Viewer";
-        context.DesktopFile = "/apps/viewer.desktop";
-        const auto arguments = ExpandExecLine(exec, context);
+        const std::string path = "/p/my file;$(rm x).png";
+        const auto arguments = ExpandCustomCommand(command, path, FileUrlOfPath(path).toEncoded().toStdString());
         QStringList got;
         for (const std::string &argument : arguments.value_or(Arguments{}))
             got << QString::fromStdString(argument);
         QCOMPARE(got, expected);
     }
 
-    void customCommandKeepsTheFileOneArgument()
-    {
-        ExecContext context;
-        context.FilePath = "/p/a b.png";
-        QCOMPARE(ExpandCustomCommand("  display -resize \"50 %\" ", context).value(),
-                 (Arguments{"display", "-resize", "50 %", "/p/a b.png"}));
-        QCOMPARE(ExpandCustomCommand("tool %f --after", context).value(), (Arguments{"tool", "/p/a b.png", "--after"}));
-        QVERIFY(!ExpandCustomCommand("   ", context));
-    }
-
     void mimeTypeByNameElseByBytes()
     {
         Scratch dir;
         QCOMPARE(MimeTypeOfFile(dir.Write("shot.PNG", "not really")), QStringLiteral("image/png"));
+        QCOMPARE(MimeTypeOfFile(dir.Write("favicon.ico", "")), QStringLiteral("image/vnd.microsoft.icon"));
         QCOMPARE(MimeTypeOfFile(dir.Write("noext\xff", PngBytes(4, 4))), QStringLiteral("image/png"));
+        // A pipe tells nothing and is never read.
+        const std::string pipe = dir.Path("pipe");
+        QVERIFY(::mkfifo(pipe.c_str(), 0600) == 0);
+        QVERIFY(!MimeTypeOfFile(pipe).isEmpty());
     }
 
-    void listBuiltFromDesktopFiles()
+    void applicationsThroughGio()
+    {
+        // An icon finds the program declared for its alias image/x-icon as well as the one
+        // declared for its own name; a missing TryExec leaves an entry out.
+        const std::vector<OpenWithApplication> icon = ApplicationsForFile("/p/favicon.ico");
+        QStringList ids;
+        for (const OpenWithApplication &application : icon)
+            ids << application.Id;
+        ids.sort();
+        QCOMPARE(ids, (QStringList{"iconview.desktop", "paint.desktop"}));
+        // Without a choice in mimeapps.list GIO still names a default; it comes first.
+        QVERIFY(icon.front().IsDefault && !icon.back().IsDefault);
+        for (const OpenWithApplication &application : icon) {
+            if (application.Id == "iconview.desktop") {
+                QCOMPARE(application.NameIn("en"), QStringLiteral("Icon View"));
+                QCOMPARE(application.NameIn("ru"), QStringLiteral("Просмотр значков"));
+                QCOMPARE(application.Icon, QStringLiteral("iconview"));
+            }
+        }
+        // mimeapps.list names the default, which comes first.
+        QCOMPARE(Described(ApplicationsForMimeType("image/png")), (QStringList{"paint.desktop*", "pngonly.desktop"}));
+        WriteDesktopFile("config/mimeapps.list", "[Default Applications]\nimage/png=pngonly.desktop\n");
+        QTRY_COMPARE(Described(ApplicationsForMimeType("image/png")), (QStringList{"pngonly.desktop*", "paint.desktop"}));
+        QVERIFY(ApplicationsForMimeType("text/x-no-such-type").empty());
+    }
+
+    void launchingPassesTheFileAsOneArgument()
     {
         Scratch dir;
-        dir.MakeFolder("home");
-        dir.MakeFolder("home/applications");
-        dir.MakeFolder("system");
-        dir.MakeFolder("system/applications");
-        dir.MakeFolder("system/applications/kde");
-        dir.Write("system/applications/viewer.desktop", Viewer);
-        dir.Write("system/applications/zeta.desktop",
-                  "[Desktop Entry]\nType=Application\nName=Zeta\nExec=zeta %u\nMimeType=image/png;\n");
-        dir.Write("system/applications/kde/alpha.desktop",
-                  "[Desktop Entry]\nType=Application\nName=Alpha\nExec=alpha\nMimeType=image/png;\n");
-        dir.Write("system/applications/gone.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nExec=gone\n"
-                                                       "TryExec=/nonexistent/gone\nMimeType=image/png;\n");
-        dir.Write("system/applications/text.desktop",
-                  "[Desktop Entry]\nType=Application\nName=Text\nExec=text %f\nMimeType=text/plain;\n");
-        dir.Write("system/applications/link.desktop", "[Desktop Entry]\nType=Link\nName=Link\nMimeType=image/png;\n");
-        // The user's own copy hides the system's entry of the same id.
-        dir.Write("home/applications/masked.desktop", "[Desktop Entry]\nType=Application\nHidden=true\n");
-        dir.Write("system/applications/masked.desktop",
-                  "[Desktop Entry]\nType=Application\nName=Masked\nExec=masked\nMimeType=image/png;\n");
-        dir.Write("mimeapps.list", "[Default Applications]\nimage/png=missing.desktop;zeta.desktop;\n"
-                                   "[Removed Associations]\nimage/png=viewer.desktop;\n");
-
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir.Path("home")));
-        qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(dir.Path("system")));
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.Path()));
-        qputenv("XDG_CONFIG_DIRS", QByteArray::fromStdString(dir.Path("nowhere")));
-        const std::string picture = dir.Write("shot.png", PngBytes(4, 4));
-        // The MIME database itself lives in the system's data folders, which the fixture
-        // replaces: the type is given here, MimeTypeOfFile has its own test.
-        const auto programExists = [](const QString &program) { return !FindProgram(program.toStdString()).empty(); };
-        const auto applications = [&] { return ApplicationsForMimeType("image/png", SessionApplicationFolders(), programExists); };
-        const std::vector<ApplicationChoice> choices = applications();
-        QStringList ids;
-        for (const ApplicationChoice &choice : choices)
-            ids << choice.Entry.Id + (choice.IsDefault ? "*" : "");
-        QCOMPARE(ids, (QStringList{"zeta.desktop*", "kde-alpha.desktop"}));
-
-        // Without the removal the viewer is offered too, by its name.
-        dir.Write("mimeapps.list", "[Default Applications]\nimage/png=zeta.desktop\n");
-        QCOMPARE(applications().size(), std::size_t(3));
-        const DesktopEntry viewer = ParseDesktopEntry(Viewer).value();
-        QCOMPARE(viewer.NameIn("ru"), QStringLiteral("Просмотр"));
-        QCOMPARE(OpenWithArguments(viewer, picture), (Arguments{"viewer", "--one", picture}));
+        const std::string picture = dir.Write("a b;$(touch x) 'q'.ico", "");
+        const std::string out = DesktopPath("record.out");
+        QFile::remove(QString::fromStdString(out));
+        QVERIFY(StartApplication("iconview.desktop", picture));
+        QTRY_VERIFY(!ReadBytes(out).isEmpty());
+        QTRY_COMPARE(ReadBytes(out), QByteArray("2\n--view\n") + QByteArray::fromStdString(picture) + "\n");
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(dir.Path("x"))));
+        QVERIFY(!StartApplication("no-such-application.desktop", picture));
     }
 
     void startsWithBytesKept()
@@ -183,15 +216,16 @@ private slots:
     void windowAndPictures()
     {
         const QString folder = test::PictureFolder();
-        std::vector<ApplicationChoice> choices{{ParseDesktopEntry(Viewer).value(), true},
-                                               {ParseDesktopEntry("[Desktop Entry]\nType=Application\nName=Alpha\n"
-                                                                  "Exec=alpha %f\n").value(), false}};
+        std::vector<OpenWithApplication> choices{{"viewer.desktop", "Viewer", "Просмотр", "viewer", true},
+                                                 {"alpha.desktop", "Alpha", "", "/nonexistent/alpha.png", false}};
         for (int language : {0, 1}) {
             LanguageSwitch::Instance().SetLanguage(language);
             TfrmOpenWith window(OwnerFrame{0, 0, 0, 0}, "/p/shot.png", choices, "image/png");
             window.show();
             QCOMPARE(window.lstPrograms->count(), 2);
-            QVERIFY(window.ChosenApplication() && window.ChosenApplication()->Entry.Name == "Viewer");
+            QVERIFY(window.lstPrograms->item(0)->text().startsWith(language ? "Просмотр" : "Viewer"));
+            QCOMPARE(window.lstPrograms->item(1)->text(), QStringLiteral("Alpha"));
+            QVERIFY(window.ChosenApplication() && window.ChosenApplication()->Id == "viewer.desktop");
             QVERIFY(window.btnOk->isEnabled());
             QVERIFY(window.grab().save(folder + (language ? "/openwith-ru.png" : "/openwith-en.png")));
             window.edCommand->setText("gimp");
@@ -202,5 +236,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOpenWith)
+int main(int argc, char **argv)
+{
+    PrepareDesktop();
+    QApplication application(argc, argv);
+    TestOpenWith test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_openwith.moc"

@@ -43,7 +43,8 @@ private slots:
     void savedSettingsLoadBack();
     void failedWriteThrowsAndKeepsTheFile_data();
     void failedWriteThrowsAndKeepsTheFile();
-    void settingsFileBesideTheExecutable();
+    void fileLocations_data();
+    void fileLocations();
     void changeFileExtension_data();
     void changeFileExtension();
     void workingCopies();
@@ -269,10 +270,67 @@ void TestSettings::failedWriteThrowsAndKeepsTheFile()
         QCOMPARE(ReadAll(path), original);
 }
 
-void TestSettings::settingsFileBesideTheExecutable()
+void TestSettings::fileLocations_data()
 {
-    // The test's own folder is writable, so the settings go beside it.
-    QCOMPARE(SettingsFile(), QCoreApplication::applicationFilePath() + ".ini");
+    QTest::addColumn<QByteArray>("besideExecutable");  // what stands at <program>.ini
+    QTest::addColumn<QByteArray>("configHome");         // XDG_CONFIG_HOME
+    QTest::addColumn<QByteArray>("stateHome");          // XDG_STATE_HOME
+    QTest::addColumn<QString>("settings");              // "@" is the scratch folder
+    QTest::addColumn<QString>("log");
+    QTest::newRow("installed, variables unset")
+        << QByteArray() << QByteArray() << QByteArray() << "@/home/.config/Quillet/Quillet.ini"
+        << "@/home/.local/state/Quillet/Quillet.log";
+    QTest::newRow("installed, variables set")
+        << QByteArray() << QByteArray("@/conf/") << QByteArray("@/state") << "@/conf/Quillet/Quillet.ini"
+        << "@/state/Quillet/Quillet.log";
+    QTest::newRow("relative variables are ignored")
+        << QByteArray() << QByteArray("conf") << QByteArray("state") << "@/home/.config/Quillet/Quillet.ini"
+        << "@/home/.local/state/Quillet/Quillet.log";
+    QTest::newRow("portable copy") << QByteArray("file") << QByteArray("@/conf") << QByteArray("@/state")
+                                   << "@/bin/quillet.ini" << "@/bin/quillet.log";
+    QTest::newRow("a folder named like the settings is no portable copy")
+        << QByteArray("folder") << QByteArray() << QByteArray() << "@/home/.config/Quillet/Quillet.ini"
+        << "@/home/.local/state/Quillet/Quillet.log";
+}
+
+void TestSettings::fileLocations()
+{
+    QFETCH(QByteArray, besideExecutable);
+    QFETCH(QByteArray, configHome);
+    QFETCH(QByteArray, stateHome);
+    QFETCH(QString, settings);
+    QFETCH(QString, log);
+    Scratch dir;
+    const QString root = QDir::cleanPath(QString::fromStdString(dir.Path()));
+    dir.MakeFolder("bin");
+    dir.MakeFolder("home");
+    const QString program = root + "/bin/quillet";
+    if (besideExecutable == "file")
+        dir.Write("bin/quillet.ini", "");
+    else if (besideExecutable == "folder")
+        dir.MakeFolder("bin/quillet.ini");
+
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(root + "/home"));
+    const auto set = [&](const char *name, QByteArray value) {
+        value.replace('@', QFile::encodeName(root));
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    set("XDG_CONFIG_HOME", configHome);
+    set("XDG_STATE_HOME", stateHome);
+    const QString gotSettings = SettingsLocation(program);
+    const QString gotLog = FailureLogLocation(program);
+    qputenv("HOME", savedHome);
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_STATE_HOME");
+    QCOMPARE(gotSettings, QString(settings).replace('@', root));
+    QCOMPARE(gotLog, QString(log).replace('@', root));
+
+    // The running program: the test is no portable copy, and a path set by hand wins.
+    QVERIFY(!SettingsFile().startsWith(QCoreApplication::applicationDirPath()));
     SetSettingsFile("/elsewhere/q.ini");
     QCOMPARE(SettingsFile(), QStringLiteral("/elsewhere/q.ini"));
 }

@@ -110,6 +110,15 @@ void KavoDriveBox::RefillDriveList(const DriveTable &table, int drive)
     setCurrentIndex(selection_.ShownDriveIndex());
 }
 
+bool KavoDriveBox::ShowDriveItem(int index)
+{
+    if (!selection_.Choose(drives_, index))
+        return false;
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(index);
+    return true;
+}
+
 const tWindowDriveParameter *KavoDriveBox::ShownDrive() const
 {
     const int shown = selection_.ShownDriveIndex();

@@ -40,6 +40,10 @@ public:
     // table); a drive that is not listed selects the home drive. Raises no change.
     void RefillDriveList(const DriveTable &table, int drive);
 
+    // Makes the item at index the shown drive without asking for its tree. False when it
+    // was shown already (or the index is out of range).
+    bool ShowDriveItem(int index);
+
     // The item index of the drive whose tree is shown; -1 when none is.
     int ShownDriveIndex() const { return selection_.ShownDriveIndex(); }
     // The listed drives, item by item (readable volumes of the listed types only).

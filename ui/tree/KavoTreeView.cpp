@@ -140,6 +140,20 @@ QTreeWidgetItem *TKavoTreeView::FindSiblingByName(QTreeWidgetItem *node, const Q
     return nullptr;
 }
 
+QTreeWidgetItem *TKavoTreeView::ChildNamed(QTreeWidgetItem *parent, const std::string &name)
+{
+    if (!parent || parent->childCount() == 0)
+        return nullptr;
+    // The file system tells names apart by case, so the exact bytes come first.
+    const std::string prefix = NodePath(parent, true);
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QTreeWidgetItem *child = parent->child(i);
+        if (!IsPlaceholderNode(child) && NodePath(child, false) == prefix + name)
+            return child;
+    }
+    return FindSiblingByName(parent->child(0), QFile::decodeName(QByteArray::fromStdString(name)));
+}
+
 QTreeWidgetItem *TKavoTreeView::CurrentNode() const
 {
     return currentNode_.isValid() ? itemFromIndex(currentNode_) : nullptr;

@@ -52,6 +52,9 @@ public:
     static void SetNodeBold(QTreeWidgetItem *node, bool on);
     // From node on through its next siblings: the first named name, ignoring case.
     static QTreeWidgetItem *FindSiblingByName(QTreeWidgetItem *node, const QString &name);
+    // The child of parent named name (bytes of one path component): the exact name first,
+    // else the first one named alike ignoring case; null when none is.
+    static QTreeWidgetItem *ChildNamed(QTreeWidgetItem *parent, const std::string &name);
 
     // The node shown bold as the current folder's; null when it was deleted.
     QTreeWidgetItem *CurrentNode() const;

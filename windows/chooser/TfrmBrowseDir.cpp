@@ -62,21 +62,6 @@ QFrame *Bevel(QWidget *parent, QFrame::Shape shape, QFrame::Shadow shadow)
     return bevel;
 }
 
-// A child of parent whose name is exactly the bytes of path's last component; the
-// file system tells names apart by case, so an exact match comes first.
-QTreeWidgetItem *ChildNamed(QTreeWidgetItem *parent, const std::string &name)
-{
-    if (!parent || parent->childCount() == 0)
-        return nullptr;
-    const std::string prefix = TKavoTreeView::NodePath(parent, true);
-    for (int i = 0; i < parent->childCount(); ++i) {
-        QTreeWidgetItem *child = parent->child(i);
-        if (!TKavoTreeView::IsPlaceholderNode(child) && TKavoTreeView::NodePath(child, false) == prefix + name)
-            return child;
-    }
-    return TKavoTreeView::FindSiblingByName(parent->child(0), Display(name));
-}
-
 }  // namespace
 
 ChooserBounds &RememberedChooserBounds()
@@ -278,7 +263,7 @@ QTreeWidgetItem *TfrmBrowseDir::WalkToInitialFolder()
     const std::vector<std::string> names =
         FolderNamesBelow(TKavoTreeView::NodePath(reached, true), initialFolder_);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        QTreeWidgetItem *found = ChildNamed(reached, names[i]);
+        QTreeWidgetItem *found = TKavoTreeView::ChildNamed(reached, names[i]);
         if (!found)
             break;
         reached = found;

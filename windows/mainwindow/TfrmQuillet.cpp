@@ -89,6 +89,8 @@ TfrmQuillet::TfrmQuillet(const VolumeSources &sources, QWidget *parent)
     : KavoWindow(CaptionLooks::MainWindow(), parent), drives_(new MountWatcher(sources, this))
 {
     setObjectName(QStringLiteral("frmQuillet"));
+    // The program's own window, not a dialog: window lists and task bars show it as such.
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     ExitQuestion = [](QWidget *window) { return ConfirmExit(window); };
 
     // FormCreate. Every window's F1, caption double click and "&About..." come here.
@@ -508,7 +510,9 @@ void TfrmQuillet::changeEvent(QEvent *event)
 void TfrmQuillet::FormActivate()
 {
     windowActivated_ = true;
-    if (const tWindowDriveParameter *drive = cmbDrive->ShownDrive())
+    if (!startFolder_.empty())
+        ShowPlace(std::exchange(startFolder_, {}), std::exchange(startFile_, {}));
+    else if (const tWindowDriveParameter *drive = cmbDrive->ShownDrive())
         ShowDriveTree(drive->RootPath, IconTable::Instance().Icon(DriveIconIndexOf(*drive)));
     emit firstActivated();
     QCoreApplication::processEvents();

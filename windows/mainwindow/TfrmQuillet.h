@@ -74,6 +74,10 @@ public:
     // Shows the folder tree of the volume at rootPath; selecting its root loads the list.
     void ShowDriveTree(const std::string &rootPath, const QIcon &rootIcon);
     void ShowDriveTree(const std::string &rootPath);  // with the home drive's icon
+    // Opens folder (absolute, ending with "/") in the tree and the list and selects the
+    // file fileName of it when one is given. Before the first activation it only notes
+    // the place, which that activation then opens instead of the home drive's root.
+    void ShowPlace(const std::string &folder, const std::string &fileName = {});
     // The language menu: switches, saves the choice, and every window re-applies its texts.
     void LanguageClick(int language);
 
@@ -167,6 +171,7 @@ private:
     bool fadeFinished_ = false;
 
     std::string currentFolder_;
+    std::string startFolder_, startFile_;
     std::string currentFile_;
     ListCommandStates commandStates_;
     std::array<QAction *, CommandCount> commands_{};

@@ -50,11 +50,20 @@ QString NameOf(const std::string &path)
     return QFile::decodeName(QByteArray::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1)));
 }
 
+// An entry's icon is a theme name or a file of its own.
+QIcon IconOf(const OpenWithApplication &application)
+{
+    const QIcon fallback = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    if (application.Icon.startsWith(u'/'))
+        return QIcon(application.Icon);
+    return application.Icon.isEmpty() ? fallback : QIcon::fromTheme(application.Icon, fallback);
+}
+
 QString LanguageName() { return LanguageIndex() == Russian ? QStringLiteral("ru") : QStringLiteral("en"); }
 
 }  // namespace
 
-TfrmOpenWith::TfrmOpenWith(const OwnerFrame &owner, const std::string &path, std::vector<ApplicationChoice> choices,
+TfrmOpenWith::TfrmOpenWith(const OwnerFrame &owner, const std::string &path, std::vector<OpenWithApplication> choices,
                            const QString &mimeType, QWidget *parent)
     : KavoWindow(CaptionLooks::Statistics(), parent), path_(path), choices_(std::move(choices)), mimeType_(mimeType)
 {
@@ -123,9 +132,9 @@ void TfrmOpenWith::ApplyTexts()
     const int current = lstPrograms->currentRow();
     lstPrograms->clear();
     for (std::size_t i = 0; i < choices_.size(); ++i) {
-        const ApplicationChoice &choice = choices_[i];
-        auto *item = new QListWidgetItem(QIcon::fromTheme(choice.Entry.Icon, QIcon::fromTheme(QStringLiteral("application-x-executable"))),
-                                         choice.Entry.NameIn(LanguageName()) +
+        const OpenWithApplication &choice = choices_[i];
+        auto *item = new QListWidgetItem(IconOf(choice),
+                                         choice.NameIn(LanguageName()) +
                                              (choice.IsDefault ? texts.defaultMark.text() : QString()),
                                          lstPrograms);
         item->setData(ChoiceRole, int(i));
@@ -148,7 +157,7 @@ void TfrmOpenWith::ApplyTexts()
 
 void TfrmOpenWith::UpdateOk() { btnOk->setEnabled(ChosenApplication() || !TypedCommand().isEmpty()); }
 
-const ApplicationChoice *TfrmOpenWith::ChosenApplication() const
+const OpenWithApplication *TfrmOpenWith::ChosenApplication() const
 {
     const QListWidgetItem *item = lstPrograms->currentItem();
     if (!item || !TypedCommand().isEmpty() || !item->data(ChoiceRole).isValid())
@@ -163,8 +172,8 @@ bool OpenWithDialog(QWidget *owner, const std::string &path)
     TfrmOpenWith window(OwnerFrameOf(owner), path, ApplicationsForFile(path), MimeTypeOfFile(path), owner);
     if (window.exec() != QDialog::Accepted)
         return false;
-    const ApplicationChoice *chosen = window.ChosenApplication();
-    const bool started = chosen ? StartApplication(chosen->Entry, path) : StartCustomCommand(window.TypedCommand(), path);
+    const OpenWithApplication *chosen = window.ChosenApplication();
+    const bool started = chosen ? StartApplication(chosen->Id, path) : StartCustomCommand(window.TypedCommand(), path);
     if (!started)
         ShowMessageOver(owner, Texts().notStarted.text(), mkError);
     return started;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/desktopentry/ApplicationCatalogue.h"
+#include "platform/shell/OpenWithApplications.h"
 #include "ui/KavoWindow.h"
 
 class QLabel;
@@ -21,13 +21,13 @@ class TfrmOpenWith : public KavoWindow {
     Q_OBJECT
 
 public:
-    TfrmOpenWith(const OwnerFrame &owner, const std::string &path, std::vector<ApplicationChoice> choices,
+    TfrmOpenWith(const OwnerFrame &owner, const std::string &path, std::vector<OpenWithApplication> choices,
                  const QString &mimeType, QWidget *parent = nullptr);
 
     void ApplyTexts() override;
 
     // After an accepted close: the chosen application, or null when a command was typed.
-    const ApplicationChoice *ChosenApplication() const;
+    const OpenWithApplication *ChosenApplication() const;
     QString TypedCommand() const;
 
     QLabel *lblTitle = nullptr;
@@ -41,7 +41,7 @@ private:
     void UpdateOk();
 
     std::string path_;
-    std::vector<ApplicationChoice> choices_;
+    std::vector<OpenWithApplication> choices_;
     QString mimeType_;
 };
 

@@ -1,0 +1,26 @@
+#pragma once
+// A command the user typed to open a file ("gimp", "display -resize 50%",
+// "viewer %f --flag"). The command is split into arguments first and the file put in
+// afterwards, argument by argument, so a file name can never add, split or quote an
+// argument; nothing passes through a shell.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+namespace quillet {
+
+// Words separated by blanks; double quotes group words and a backslash takes the next
+// character as it is. Empty when a quote is left open.
+std::optional<std::vector<QString>> SplitCommandLine(const QString &command);
+
+// The argument list (program first) of command opening the file at filePath: %f and %F
+// stand for the path, %u and %U for fileUrl, %% for a percent sign; other codes stand
+// for nothing. A command without a file code gets the path as its last argument. Empty
+// when the command is blank or a quote is left open.
+std::optional<std::vector<std::string>> ExpandCustomCommand(const QString &command, const std::string &filePath,
+                                                            const std::string &fileUrl);
+
+}  // namespace quillet

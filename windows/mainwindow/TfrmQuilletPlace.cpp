@@ -1,0 +1,82 @@
+// The main window opening a given folder and file: the start folder of the command line
+// and the folders that later copies hand over.
+
+#include <QItemSelectionModel>
+#include <QTimer>
+
+#include "core/chooser/ChooserRules.h"
+#include "platform/icons/IconTable.h"
+#include "ui/drives/KavoDriveBox.h"
+#include "ui/tree/KavoTreeView.h"
+#include "windows/main/ImageListView.h"
+#include "windows/mainwindow/TfrmQuillet.h"
+
+namespace quillet {
+
+void TfrmQuillet::ShowPlace(const std::string &folder, const std::string &fileName)
+{
+    if (!windowActivated_) {
+        startFolder_ = folder;
+        startFile_ = fileName;
+        return;
+    }
+    if (loading_) {
+        // A folder handed over while a list loads waits for that load to end.
+        QTimer::singleShot(200, this, [this, folder, fileName] { ShowPlace(folder, fileName); });
+        return;
+    }
+    const int driveIndex = DriveOfFolder(cmbDrive->Drives(), folder);
+    if (driveIndex < 0) {
+        if (!TreeView_->topLevelItem(0) && cmbDrive->ShownDrive())
+            ShowDriveTree(cmbDrive->ShownDrive()->RootPath);
+        return;
+    }
+    const tWindowDriveParameter drive = cmbDrive->Drives()[std::size_t(driveIndex)];
+    if (cmbDrive->ShowDriveItem(driveIndex) || !TreeView_->topLevelItem(0))
+        ShowDriveTree(drive.RootPath, IconTable::Instance().Icon(DriveIconIndexOf(drive)));
+
+    // Down the tree as far as the folders lead; the folders above the place open.
+    QTreeWidgetItem *node = TreeView_->topLevelItem(0);
+    const std::vector<std::string> names = FolderNamesBelow(TKavoTreeView::NodePath(node, true), folder);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        QTreeWidgetItem *child = TKavoTreeView::ChildNamed(node, names[i]);
+        if (!child)
+            break;
+        node = child;
+        // An open node has its subfolders read already; reading them again would drop
+        // the nodes below it, the current one among them.
+        if (i + 1 < names.size() && !node->isExpanded()) {
+            TreeView_->ExpandNode(node);
+            loading_ = true;
+            node->setExpanded(true);
+            loading_ = false;
+        }
+    }
+    // The bold mark moves from the current node, which a collapse may have dropped.
+    if (!TreeView_->CurrentNode())
+        TreeView_->SetCurrentNode(TreeView_->topLevelItem(0));
+    if (node != TreeView_->CurrentNode()) {
+        if (TreeView_->currentItem() == node)
+            TreeViewChange(node);
+        else
+            TreeView_->setCurrentItem(node);  // loads the list
+    }
+    TreeView_->scrollToItem(node);
+
+    if (fileName.empty())
+        return;
+    const ImageListModel &model = ListView_->Model();
+    const std::string path = TKavoTreeView::NodePath(node, true) + fileName;
+    for (int row = 0; row < model.RowCountOfList(); ++row) {
+        if (model.FilePath(row) != path)
+            continue;
+        const QModelIndex index = model.index(row, 0);
+        ListView_->selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ListView_->scrollTo(index);
+        ListView_->setFocus();
+        break;
+    }
+}
+
+}  // namespace quillet
