@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,25 +12,11 @@
 
 #include <jpeglib.h>
 
+#include "core/text/AsciiCase.h"
+
 namespace quillet {
 
 namespace {
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x += 'a' - 'A';
-        if (y >= 'A' && y <= 'Z')
-            y += 'a' - 'A';
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 std::uint16_t Le16(const unsigned char *p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 std::uint32_t Le32(const unsigned char *p)
@@ -313,11 +300,55 @@ public:
     }
     FileDescriptor(const FileDescriptor &) = delete;
     FileDescriptor &operator=(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(FileDescriptor &&other) noexcept
+    {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
     int get() const { return fd_; }
 
 private:
     int fd_;
 };
+
+enum class OpenOutcome { Opened, Missing, NotRegular, Failed };
+
+// Opens path (relative to dirFd) for reading only if it is a regular file, without
+// blocking. A non-blocking open alone would still open a FIFO, and so release a writer
+// waiting on it; so the final name is opened without following a link, and a link is
+// first resolved with O_PATH, which opens nothing. The regular file found is then
+// opened through /proc/self/fd, which names that very inode; without /proc, by its
+// name again, and it must be the same inode.
+OpenOutcome OpenRegularFileAt(int dirFd, const char *path, FileDescriptor &file, struct stat &st)
+{
+    const int readFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::openat(dirFd, path, readFlags | O_NOFOLLOW);
+    if (fd < 0 && errno == ELOOP) {
+        const FileDescriptor target(::openat(dirFd, path, O_PATH | O_CLOEXEC));
+        if (target.get() < 0)
+            return NoSuchFile(errno) ? OpenOutcome::Missing : OpenOutcome::Failed;
+        struct stat checked;
+        if (::fstat(target.get(), &checked) != 0)
+            return OpenOutcome::Failed;
+        if (!S_ISREG(checked.st_mode))
+            return OpenOutcome::NotRegular;
+        char self[32];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", target.get());
+        fd = ::open(self, readFlags);
+        if (fd < 0 && errno == ENOENT)
+            fd = ::openat(dirFd, path, readFlags);
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || st.st_dev != checked.st_dev || st.st_ino != checked.st_ino)) {
+            ::close(fd);
+            return OpenOutcome::NotRegular;
+        }
+    }
+    if (fd < 0)
+        return NoSuchFile(errno) ? OpenOutcome::Missing : OpenOutcome::Failed;
+    file = FileDescriptor(fd);
+    if (::fstat(fd, &st) != 0)
+        return OpenOutcome::Failed;
+    return S_ISREG(st.st_mode) ? OpenOutcome::Opened : OpenOutcome::NotRegular;
+}
 
 void FallbackOnDescriptor(int fd, ImageKind &kind, ImageSize &size)
 {
@@ -374,21 +405,18 @@ ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, std::ui
     if (kind == ikNone)
         return ikNone;
 
-    // Non-blocking, so that a FIFO cannot stall the open; fstat then refuses it.
-    FileDescriptor file(::openat(dirFd, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0) {
-        if (NoSuchFile(errno))
-            return ikNone;
-        size.Unreadable = true;
-        return kind;
-    }
+    FileDescriptor file(-1);
     struct stat st;
-    if (::fstat(file.get(), &st) != 0) {
+    switch (OpenRegularFileAt(dirFd, path, file, st)) {
+    case OpenOutcome::Opened:
+        break;
+    case OpenOutcome::Missing:
+    case OpenOutcome::NotRegular:
+        return ikNone;
+    case OpenOutcome::Failed:
         size.Unreadable = true;
         return kind;
     }
-    if (!S_ISREG(st.st_mode))
-        return ikNone;
     if (fileSize)
         *fileSize = std::uint64_t(st.st_size);
 
@@ -470,9 +498,9 @@ ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, std::ui
 void LoadPictureSize(const std::string &path, ImageKind &kind, ImageSize &size)
 {
     size = ImageSize{};
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor file(-1);
     struct stat st;
-    if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (OpenRegularFileAt(AT_FDCWD, path.c_str(), file, st) != OpenOutcome::Opened) {
         kind = ikNone;
         return;
     }
