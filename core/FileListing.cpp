@@ -8,7 +8,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -26,12 +25,10 @@ struct DirCloser {
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
-// Opens a folder for enumeration; dirFd < 0 means path is absolute or relative to the
-// working folder. Links are followed only when followLinks.
-DirHandle OpenFolder(int dirFd, const char *path, bool followLinks)
+// Opens a folder (or the folder a link leads to) for enumeration.
+DirHandle OpenFolder(const char *path)
 {
-    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
-    int fd = ::openat(dirFd < 0 ? AT_FDCWD : dirFd, path, flags);
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return nullptr;
     DIR *dir = ::fdopendir(fd);
@@ -188,7 +185,7 @@ bool IsListableFolder(int dirFd, const dirent &entry, std::uint32_t excludeAttri
 
 bool HasSubfolders(const std::string &folder, std::uint32_t excludeAttributes)
 {
-    DirHandle dir = OpenFolder(-1, folder.c_str(), true);
+    DirHandle dir = OpenFolder(folder.c_str());
     if (!dir)
         return false;
     int fd = ::dirfd(dir.get());
@@ -204,7 +201,7 @@ void ListSubfolders(const std::string &folder, SubfolderList &list, std::uint32_
 {
     list.clear();
     std::string prefix = WithTrailingSlash(folder);
-    DirHandle dir = OpenFolder(-1, prefix.c_str(), true);
+    DirHandle dir = OpenFolder(prefix.c_str());
     if (!dir)
         return;
     int fd = ::dirfd(dir.get());

@@ -85,7 +85,8 @@ std::string FolderWalk::RelativeFolder() const
 static std::size_t FolderLimit(std::size_t most)
 {
     struct rlimit limit;
-    const int lowestFree = ::fcntl(0, F_DUPFD_CLOEXEC, 0);
+    // The kernel hands out the lowest free number.
+    const int lowestFree = ::open("/", O_PATH | O_CLOEXEC);
     if (lowestFree < 0)
         return 1;
     ::close(lowestFree);
