@@ -27,6 +27,7 @@ using namespace quillet::test;
 namespace {
 
 // A temporary folder on tmpfs when the machine has one: deep trees are made quickly there.
+// rm removes trees of any depth (QTemporaryDir goes by paths, which grow too long).
 class TreeFolder {
 public:
     TreeFolder()
@@ -37,6 +38,7 @@ public:
         if (!dir_ || !dir_->isValid())
             dir_ = std::make_unique<QTemporaryDir>();
     }
+    ~TreeFolder() { QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("--"), dir_->path()}); }
     std::string Path() const { return QFile::encodeName(dir_->path()).toStdString() + "/"; }
 
 private:
@@ -70,42 +72,6 @@ void MakeChain(const std::string &top, const std::string &name, int depth,
         QVERIFY(fd >= 0);
     }
     ::close(fd);
-}
-
-// Removes the files of one folder, not its subfolders.
-void RemoveFilesAt(int dirFd)
-{
-    DIR *dir = ::fdopendir(::dup(dirFd));
-    std::vector<std::string> files;
-    while (const dirent *e = dir ? ::readdir(dir) : nullptr) {
-        if (e->d_type != DT_DIR)
-            files.emplace_back(e->d_name);
-    }
-    if (dir)
-        ::closedir(dir);
-    for (const std::string &file : files)
-        ::unlinkat(dirFd, file.c_str(), 0);
-}
-
-// Removes a chain made by MakeChain from the top down, without recursion: the level
-// below moves up in place of the one removed.
-void RemoveChain(const std::string &top, const std::string &name)
-{
-    const int topFd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const std::string inner = name + "/" + name;
-    for (;;) {
-        const int fd = ::openat(topFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            break;
-        RemoveFilesAt(fd);
-        ::close(fd);
-        const bool deeper = ::renameat(topFd, inner.c_str(), topFd, ".peel") == 0;
-        ::unlinkat(topFd, name.c_str(), AT_REMOVEDIR);
-        if (!deeper || ::renameat(topFd, ".peel", topFd, name.c_str()) != 0)
-            break;
-    }
-    RemoveFilesAt(topFd);
-    ::close(topFd);
 }
 
 // The file system's order, depth first, by plain recursion: the reference for trees
@@ -222,7 +188,6 @@ private slots:
         QVERIFY(out.Out.contains("Scanned: folders\t16001\n"));
         QVERIFY(out.Out.contains(QByteArray::fromStdString("\t" + bottomKey + "\n")));
 
-        RemoveChain(top, "d");
     }
 
     // However deep, the walk holds a bounded number of folders open.
@@ -244,7 +209,6 @@ private slots:
         QVERIFY2(probe.descriptors - before <= int(FolderWalk::MaxOpenFolders),
                  qPrintable(QString::number(probe.descriptors - before)));
         QCOMPARE(OpenDescriptors(), before);
-        RemoveChain(top, "level");
     }
 
     // Folders closed on the way down and reopened on the way up lose no entry and keep
@@ -284,16 +248,6 @@ private slots:
         ScanFolder(top, FilterMasks(0), scan);
         QCOMPARE(scan.ScanFound, std::uint64_t(expected.size()));
         QCOMPARE(scan.ScanFolders, counters.FoldersVisited);
-
-        // side folders first: RemoveChain takes one subfolder per level
-        for (int level = 0; level <= depth; level += 5) {
-            std::string path = top;
-            for (int i = 0; i < level; ++i)
-                path += "x/";
-            ::unlink((path + "side/s.png").c_str());
-            ::rmdir((path + "side").c_str());
-        }
-        RemoveChain(top, "x");
     }
 
     // Under the usual desktop limit of 1,024 open files, and with only a handful of
@@ -351,7 +305,6 @@ private slots:
             QCOMPARE(scanner.exitCode(), 0);
             QVERIFY(scanner.readAllStandardOutput().contains("Found for processing\t" + QByteArray::number(depth + 1)));
         }
-        RemoveChain(top, "n");
     }
 
     // The main list keeps its folder once: the rows hold names only, however long the
@@ -379,7 +332,6 @@ private slots:
             QVERIFY(row.Name.size() < 8);
             QCOMPARE(row.Size, (ImageSize{4, 3, false}));
         }
-        RemoveChain(tree.Path(), name);
     }
 };
 
