@@ -44,7 +44,7 @@ std::vector<ImageRow> MakeRows(std::size_t count)
     std::vector<ImageRow> rows(count);
     for (std::size_t i = 0; i < count; ++i) {
         ImageRow &row = rows[i];
-        row.Path = std::string("/home/user/Pictures/") + prefixes[random() % 5] + std::to_string(random() % 1000000) + "." +
+        row.Name = std::string(prefixes[random() % 5]) + std::to_string(random() % 1000000) + "." +
                    extensions[random() % 10];
         // Mostly ordinary sizes, some repeated, a few beyond 16 bits, some unknown.
         const unsigned pick = random() % 100;
@@ -90,7 +90,7 @@ int main(int argc, char **argv)
     std::vector<ImageRow> copy;
     report("copy rows (plain vector)", MedianMs(runs, [] {}, [&] { copy = rows; }));
     report("fill the model", MedianMs(runs, [&] { copy = rows; model.Clear(); },
-                                      [&] { model.SetRows(std::move(copy), ImageListTotals{}, count); }));
+                                      [&] { model.SetRows("/home/user/Pictures/", std::move(copy), ImageListTotals{}, count); }));
 
     static const char *const keyNames[] = {"sort by extension", "sort by width", "sort by height", "sort by name"};
     for (int key = skExtension; key <= skName; ++key)

@@ -26,6 +26,7 @@
 #include "core/stats/FolderScan.h"
 #include "core/stats/StatisticsLines.h"
 #include "core/stats/StatisticsTexts.h"
+#include "core/text/AsciiCase.h"
 #include "core/text/Language.h"
 
 namespace quillet {
@@ -33,8 +34,8 @@ namespace quillet {
 namespace {
 
 constexpr const char *Usage =
-    "Usage: quillet-scan [--filter KIND] [--sort KEY [--desc]] [--count] FOLDER\n"
-    "       quillet-scan --recursive [--filter KIND] [--report FILE] FOLDER\n"
+    "Usage: quillet-scan [--filter KIND] [--sort KEY [--desc]] [--count] [-0] FOLDER\n"
+    "       quillet-scan --recursive [--filter KIND] [--report FILE] [-0] FOLDER\n"
     "\n"
     "Lists the image files of FOLDER as Quillet's main list shows them, one line each,\n"
     "in the file system's order:\n"
@@ -61,14 +62,27 @@ constexpr const char *Usage =
     "                   the window's Save writes: rich text when FILE ends in \".rtf\",\n"
     "                   plain text when it ends in \".txt\". Implies --recursive. An\n"
     "                   existing FILE is replaced only once the new report is complete\n"
+    "  -0, --null       end every line with a NUL byte instead of a newline, and write\n"
+    "                   names and folders byte for byte, without escapes\n"
     "  --help           show this text\n"
+    "  --version        show the version\n"
     "\n"
     "--sort, --desc and --count apply to the folder listing and cannot be combined\n"
     "with --recursive or --report.\n"
     "\n"
     "Texts are in English (the lines, the table's header and the report), whatever\n"
     "language the program's window uses; the report's numbers follow the locale.\n"
-    "A width or height of 0 means the size is not known.\n";
+    "A width or height of 0 means the size is not known.\n"
+    "\n"
+    "Each file and each folder is one line, whatever its name holds: in names and\n"
+    "folders a backslash is written \\\\, a tab \\t, a newline \\n, a carriage return\n"
+    "\\r and any other control byte \\xHH (two hexadecimal digits); other bytes are\n"
+    "written as they are.\n"
+    "\n"
+    "Exit status: 0 when every file could be read; 1 when some file or subfolder could\n"
+    "not be read (a warning on stderr names each, and its line is still printed); 2 on\n"
+    "bad usage, a FOLDER that cannot be read, or output or a report that cannot be\n"
+    "written.\n";
 
 constexpr std::string_view SizeClassNames[SizeClassCount] = {"other", "unknown", "16", "24", "32",
                                                              "48",    "64",      "128", "256"};
@@ -99,30 +113,73 @@ int Fail(std::FILE *err, const std::string &message)
 
 void WriteText(std::FILE *out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
 
-void WriteRow(std::FILE *out, const ImageRow &row, std::string &line)
+// Appends bytes so that they stay within one field of one line: the backslash, tab,
+// newline and carriage return as \\, \t, \n, \r; every other control byte as \xHH.
+void AppendEscaped(std::string &line, std::string_view bytes)
 {
-    std::string_view path = row.Path;
-    std::string_view name = path.substr(path.rfind('/') + 1);
+    static constexpr char hex[] = "0123456789abcdef";
+    for (char c : bytes) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        switch (c) {
+        case '\\': line.append("\\\\"); break;
+        case '\t': line.append("\\t"); break;
+        case '\n': line.append("\\n"); break;
+        case '\r': line.append("\\r"); break;
+        default:
+            if (b < 0x20 || b == 0x7F)
+                line.append("\\x").append(1, hex[b >> 4]).append(1, hex[b & 0xF]);
+            else
+                line.push_back(c);
+        }
+    }
+}
+
+std::string Escaped(std::string_view bytes)
+{
+    std::string text;
+    AppendEscaped(text, bytes);
+    return text;
+}
+
+// How records end and how names are written: lines with escapes, or NUL-ended records
+// with the bytes as they are (-0).
+struct RecordFormat {
+    bool Null = false;
+
+    char End() const { return Null ? '\0' : '\n'; }
+    void AppendName(std::string &line, std::string_view name) const
+    {
+        if (Null)
+            line.append(name);
+        else
+            AppendEscaped(line, name);
+    }
+};
+
+void WriteRow(std::FILE *out, const ImageRow &row, const RecordFormat &format, std::string &line)
+{
+    const std::string_view name = row.Name;
     size_t dot = name.rfind('.');
     std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
     line.clear();
-    for (char c : ext)
-        line.push_back(c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c);
+    format.AppendName(line, AsciiUpperCopy(ext));
     line.push_back('\t');
     line.append(std::to_string(row.Size.Width)).push_back('\t');
     line.append(std::to_string(row.Size.Height)).push_back('\t');
-    line.append(name).push_back('\n');
+    format.AppendName(line, name);
+    line.push_back(format.End());
     WriteText(out, line);
 }
 
-void WriteTotals(std::FILE *out, const std::vector<ImageRow> &rows, const ImageListTotals &totals)
+void WriteTotals(std::FILE *out, const std::vector<ImageRow> &rows, const ImageListTotals &totals,
+                 const RecordFormat &format)
 {
     auto line = [&](std::string_view label, std::uint64_t value) {
         std::string text(label);
-        text.append("\t").append(std::to_string(value)).push_back('\n');
+        text.append("\t").append(std::to_string(value)).push_back(format.End());
         WriteText(out, text);
     };
-    WriteText(out, "\n");
+    WriteText(out, std::string(1, format.End()));
     line("Files seen", totals.FilesSeen);
     line("Rows", rows.size());
     for (int g = 0; g < ImageGroupCount; ++g)
@@ -144,25 +201,25 @@ QString BareLabel(QString label)
     return label;
 }
 
-void WriteStatistics(std::FILE *out, const ScanResults &scan)
+void WriteStatistics(std::FILE *out, const ScanResults &scan, const RecordFormat &format)
 {
     // Plain digits: the lines are meant for scripts as much as for people.
     for (const StatisticsLine &line : ScanStatisticsLines(scan, English, QLocale::c())) {
         QByteArray text = BareLabel(line.label).toUtf8();
         if (line.look != StatisticsValueLook::Notice)
             text.append('\t').append(line.value.toUtf8());
-        text.append('\n');
+        text.append(format.End());
         WriteText(out, std::string_view(text.constData(), size_t(text.size())));
     }
 }
 
-void WriteFolderTable(std::FILE *out, const ScanResults &scan)
+void WriteFolderTable(std::FILE *out, const ScanResults &scan, const RecordFormat &format)
 {
     const FolderTableTexts &texts = StatDirTexts();
-    std::string line = "\n" + texts.filesColumn[English].toStdString();
+    std::string line = std::string(1, format.End()) + texts.filesColumn[English].toStdString();
     for (int group = 1; group < ImageGroupCount; ++group)
         line.append("\t").append(GroupMarks[group]);
-    line.append("\t").append(texts.folderColumn[English].toStdString()).push_back('\n');
+    line.append("\t").append(texts.folderColumn[English].toStdString()).push_back(format.End());
     WriteText(out, line);
     for (const FolderRow &row : scan.FolderRows) {
         if (row.Images == 0)
@@ -170,7 +227,9 @@ void WriteFolderTable(std::FILE *out, const ScanResults &scan)
         line = std::to_string(row.Images);
         for (int group = 1; group < ImageGroupCount; ++group)
             line.append("\t").append(row.HasGroup(group) ? GroupMarks[group] : "");
-        line.append("\t").append(row.Key).push_back('\n');
+        line.push_back('\t');
+        format.AppendName(line, row.Key);
+        line.push_back(format.End());
         WriteText(out, line);
     }
 }
@@ -241,6 +300,29 @@ std::string AbsoluteFolder(const std::string &folder)
     return text;
 }
 
+// Warns on stderr of each folder or file of the scan that could not be read.
+class WarningScanStep : public ScanStep {
+public:
+    WarningScanStep(std::FILE *err, const std::string &folder) : err_(err), folder_(folder) {}
+
+    void UnreadableFolder(const std::string &key) override { Warn(key, {}); }
+    void UnreadableFile(const std::string &key, const char *name) override { Warn(key, name); }
+    bool Warned() const { return warned_; }
+
+private:
+    void Warn(const std::string &key, std::string_view name)
+    {
+        warned_ = true;
+        std::string path = TargetFolder(folder_, key);
+        path.append(name);
+        std::fprintf(err_, "quillet-scan: cannot read \"%s\"\n", Escaped(path).c_str());
+    }
+
+    std::FILE *err_;
+    const std::string &folder_;
+    bool warned_ = false;
+};
+
 }  // namespace
 
 int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
@@ -253,6 +335,7 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
     bool descending = false;
     std::vector<std::string> operands;
     bool optionsEnded = false;
+    RecordFormat format;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
@@ -262,6 +345,11 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
         } else if (arg == "--help" || arg == "-h") {
             WriteText(out, Usage);
             return 0;
+        } else if (arg == "--version") {
+            WriteText(out, "quillet-scan " QUILLET_VERSION "\n");
+            return 0;
+        } else if (arg == "-0" || arg == "--null") {
+            format.Null = true;
         } else if (arg == "--count") {
             count = true;
         } else if (arg == "--desc") {
@@ -320,17 +408,19 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
 
     if (recursive) {
         ScanResults scan;
-        ScanFolder(AbsoluteFolder(folder), FilterMasks(filterIndex), scan);
+        const std::string scanned = AbsoluteFolder(folder);
+        WarningScanStep warnings(err, scanned);
+        ScanFolder(scanned, FilterMasks(filterIndex), scan, &warnings);
         // The report first: when it cannot be written, nothing is printed either.
         if (reportPath) {
             if (std::string error = SaveReport(scan, *reportPath, *rtf); !error.empty())
                 return Fail(err, error);
         }
-        WriteStatistics(out, scan);
-        WriteFolderTable(out, scan);
+        WriteStatistics(out, scan, format);
+        WriteFolderTable(out, scan, format);
         if (std::fflush(out) != 0)
             return Fail(err, std::string("cannot write the output: ") + std::strerror(errno));
-        return 0;
+        return warnings.Warned() ? 1 : 0;
     }
 
     std::vector<ImageRow> rows;
@@ -340,16 +430,24 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
     std::string line;
     if (sort.IsSorted()) {
         for (std::size_t position : SortedOrder(rows, sort))
-            WriteRow(out, rows[position], line);
+            WriteRow(out, rows[position], format, line);
     } else {
         for (const ImageRow &row : rows)
-            WriteRow(out, row, line);
+            WriteRow(out, row, format, line);
     }
     if (count)
-        WriteTotals(out, rows, totals);
+        WriteTotals(out, rows, totals, format);
+    bool warned = false;
+    for (const ImageRow &row : rows) {
+        if (row.Size.Unreadable) {
+            std::fprintf(err, "quillet-scan: cannot read \"%s\"\n",
+                         Escaped(WithTrailingSlash(folder) + row.Name).c_str());
+            warned = true;
+        }
+    }
     if (std::fflush(out) != 0)
         return Fail(err, std::string("cannot write the output: ") + std::strerror(errno));
-    return 0;
+    return warned ? 1 : 0;
 }
 
 }  // namespace quillet

@@ -5,7 +5,8 @@
 
 namespace quillet {
 
-// Exit status 0 on success, 2 on bad usage or a folder that cannot be read.
+// Exit status 0 on success, 1 when some file or subfolder could not be read (each
+// named on err), 2 on bad usage, a folder that cannot be read or a failed write.
 int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err);
 
 }  // namespace quillet

@@ -8,12 +8,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 
+#include "core/FolderWalk.h"
 #include "core/NameOrder.h"
 
 namespace quillet {
@@ -25,12 +25,10 @@ struct DirCloser {
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
-// Opens a folder for enumeration; dirFd < 0 means path is absolute or relative to the
-// working folder. Links are followed only when followLinks.
-DirHandle OpenFolder(int dirFd, const char *path, bool followLinks)
+// Opens a folder (or the folder a link leads to) for enumeration.
+DirHandle OpenFolder(const char *path)
 {
-    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
-    int fd = ::openat(dirFd < 0 ? AT_FDCWD : dirFd, path, flags);
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return nullptr;
     DIR *dir = ::fdopendir(fd);
@@ -39,55 +37,12 @@ DirHandle OpenFolder(int dirFd, const char *path, bool followLinks)
     return DirHandle(dir);
 }
 
-bool IsDotName(const char *name) { return name[0] == '.'; }
-
-bool NameHasMaskedExtension(std::string_view name, const std::vector<std::string> &masks)
-{
-    size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos)
-        return false;
-    std::string_view ext = name.substr(dot + 1);
-    for (const std::string &mask : masks) {
-        if (mask.size() != ext.size())
-            continue;
-        bool equal = true;
-        for (size_t i = 0; i < ext.size() && equal; ++i) {
-            unsigned char a = ext[i], b = mask[i];
-            if (a >= 'a' && a <= 'z')
-                a -= 'a' - 'A';
-            equal = a == b;
-        }
-        if (equal)
-            return true;
-    }
-    return false;
-}
-
-std::vector<std::string> SplitMasks(std::string_view masks)
-{
-    std::vector<std::string> result;
-    while (!masks.empty()) {
-        size_t semi = masks.find(';');
-        std::string_view entry = masks.substr(0, semi);
-        std::string upper(entry);
-        for (char &c : upper) {
-            if (c >= 'a' && c <= 'z')
-                c -= 'a' - 'A';
-        }
-        result.push_back(std::move(upper));
-        if (semi == std::string_view::npos)
-            break;
-        masks.remove_prefix(semi + 1);
-    }
-    return result;
-}
-
 // The attribute bits of one entry that the caller may exclude; computed only as far as
 // the exclude mask asks, since each costs a system call.
 std::uint32_t EntryAttributes(int dirFd, const char *name, const struct stat &st, std::uint32_t wanted)
 {
     std::uint32_t attributes = 0;
-    if (IsDotName(name))
+    if (name[0] == '.')
         attributes |= faHidden;
     if (S_ISDIR(st.st_mode))
         attributes |= faDirectory;
@@ -98,98 +53,57 @@ std::uint32_t EntryAttributes(int dirFd, const char *name, const struct stat &st
     return attributes;
 }
 
-// Whether a child folder reached during recursion may be entered: not a pseudo file
-// system mounted below the parent.
-bool MayEnter(int childFd, dev_t parentDevice)
-{
-    struct stat st;
-    if (::fstat(childFd, &st) != 0)
-        return false;
-    if (st.st_dev == parentDevice)
-        return true;
-    struct statfs fs;
-    return ::fstatfs(childFd, &fs) != 0 || !IsPseudoFileSystemType(long(fs.f_type));
-}
-
-struct FileWalk {
-    FileList &list;
-    const std::vector<std::string> &masks;
-    bool recurse;
-    ListedValue value;
-    std::uint32_t exclude;
-    ListFilesCounters &counters;
-
-    void Walk(DIR *dir, const std::string &prefix)
+class ListingVisitor : public FolderVisitor {
+public:
+    ListingVisitor(const std::string &folder, FileList &list, ListedValue value, std::uint32_t exclude,
+                   ListFilesCounters &counters)
+        : folder_(folder), list_(list), value_(value), exclude_(exclude), counters_(counters)
     {
-        ++counters.FoldersVisited;
-        int dirFd = ::dirfd(dir);
-        struct stat self;
-        dev_t device = ::fstat(dirFd, &self) == 0 ? self.st_dev : 0;
-        while (dirent *entry = ::readdir(dir)) {
-            const char *name = entry->d_name;
-            unsigned char type = entry->d_type;
-            if (type == DT_DIR) {
-                if (recurse && !IsDotName(name))
-                    Descend(dirFd, name, prefix, device);
-                continue;
-            }
-            struct stat st;
-            bool haveStat = false;
-            if (type == DT_UNKNOWN) {
-                // Some file systems do not fill in the type; ask without following links.
-                if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                    continue;
-                if (S_ISDIR(st.st_mode)) {
-                    if (recurse && !IsDotName(name))
-                        Descend(dirFd, name, prefix, device);
-                    continue;
-                }
-                type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : DT_FIFO;
-            }
-            if (IsDotName(name))
-                continue;
-            if (type == DT_LNK) {
-                // A link to a folder is a folder (never followed here); a link to a file
-                // is listed like the file; a dangling link is a file that is no image.
-                haveStat = ::fstatat(dirFd, name, &st, 0) == 0;
-                if (haveStat && S_ISDIR(st.st_mode))
-                    continue;
-            }
-            ++counters.FilesSeen;
-            std::string_view nameView(name);
-            if (!NameHasMaskedExtension(nameView, masks) || type == DT_FIFO || type == DT_SOCK ||
-                type == DT_CHR || type == DT_BLK)
-                continue;
-            const bool needStat = !haveStat && (type != DT_REG || exclude || value != ListedValue::Nothing);
-            if (needStat && ::fstatat(dirFd, name, &st, 0) != 0)
-                continue;
-            if ((needStat || haveStat) && !S_ISREG(st.st_mode))
-                continue;
-            if (exclude && (EntryAttributes(dirFd, name, st, exclude) & exclude & 0xFF))
-                continue;
-            std::uint64_t stored = 0;
-            if (value != ListedValue::Nothing) {
-                counters.TotalSize += std::uint64_t(st.st_size);
-                stored = value == ListedValue::Size ? std::uint64_t(st.st_size) : DosDateTime(st.st_mtim.tv_sec);
-            }
-            std::string path;
-            path.reserve(prefix.size() + nameView.size());
-            path.append(prefix).append(nameView);
-            list.push_back(ListedFile{std::move(path), stored});
-        }
     }
 
-    void Descend(int dirFd, const char *name, const std::string &prefix, dev_t parentDevice)
+    void Folder(const FolderWalk &walk, bool) override
     {
-        DirHandle child = OpenFolder(dirFd, name, false);
-        if (!child) {
-            ++counters.FoldersVisited;  // a folder that cannot be enumerated still counts
-            return;
-        }
-        if (!MayEnter(::dirfd(child.get()), parentDevice))
-            return;
-        Walk(child.get(), prefix + name + '/');
+        ++counters_.FoldersVisited;  // also one that cannot be enumerated
+        folderOfDepth_.resize(walk.Depth() + 1);
+        folderOfDepth_.back() = NoFolder;
     }
+
+    void File(const FolderWalk &walk, const WalkedFile &file) override
+    {
+        ++counters_.FilesSeen;
+        if (!file.Matches || !file.Regular)
+            return;
+        struct stat st;
+        const struct stat *status = file.Stat;
+        if (!status && (exclude_ || value_ != ListedValue::Nothing)) {
+            if (::fstatat(file.FolderFd, file.Name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+                return;
+            status = &st;
+        }
+        if (exclude_ && (EntryAttributes(file.FolderFd, file.Name, *status, exclude_) & exclude_ & 0xFF))
+            return;
+        std::uint64_t stored = 0;
+        if (value_ != ListedValue::Nothing) {
+            counters_.TotalSize += std::uint64_t(status->st_size);
+            stored = value_ == ListedValue::Size ? std::uint64_t(status->st_size) : DosDateTime(status->st_mtim.tv_sec);
+        }
+        std::uint32_t &folder = folderOfDepth_[walk.Depth()];
+        if (folder == NoFolder) {
+            folder = std::uint32_t(list_.Folders.size());
+            list_.Folders.push_back(folder_ + walk.RelativeFolder());
+        }
+        list_.Files.push_back(ListedFile{file.Name, folder, stored});
+    }
+
+private:
+    static constexpr std::uint32_t NoFolder = ~std::uint32_t(0);
+
+    const std::string &folder_;
+    FileList &list_;
+    ListedValue value_;
+    std::uint32_t exclude_;
+    ListFilesCounters &counters_;
+    std::vector<std::uint32_t> folderOfDepth_;  // index into list_.Folders, per open level
 };
 
 bool IsFolderEntry(int dirFd, const dirent &entry)
@@ -251,15 +165,9 @@ std::uint64_t ListFiles(const std::string &folder, FileList &list, std::string_v
 {
     counters = ListFilesCounters{};
     list.clear();
-    std::vector<std::string> maskList = SplitMasks(masks);
-    std::string prefix = WithTrailingSlash(folder);
-    DirHandle dir = OpenFolder(-1, prefix.c_str(), true);
-    if (!dir) {
-        counters.FoldersVisited = 1;
-        return 0;
-    }
-    FileWalk walk{list, maskList, recurse, value, excludeAttributes, counters};
-    walk.Walk(dir.get(), prefix);
+    const std::string prefix = WithTrailingSlash(folder);
+    ListingVisitor visitor(prefix, list, value, excludeAttributes, counters);
+    FolderWalk(FolderWalkRules{recurse, false}, masks).Run(prefix, visitor);
     return counters.TotalSize;
 }
 
@@ -277,7 +185,7 @@ bool IsListableFolder(int dirFd, const dirent &entry, std::uint32_t excludeAttri
 
 bool HasSubfolders(const std::string &folder, std::uint32_t excludeAttributes)
 {
-    DirHandle dir = OpenFolder(-1, folder.c_str(), true);
+    DirHandle dir = OpenFolder(folder.c_str());
     if (!dir)
         return false;
     int fd = ::dirfd(dir.get());
@@ -293,7 +201,7 @@ void ListSubfolders(const std::string &folder, SubfolderList &list, std::uint32_
 {
     list.clear();
     std::string prefix = WithTrailingSlash(folder);
-    DirHandle dir = OpenFolder(-1, prefix.c_str(), true);
+    DirHandle dir = OpenFolder(prefix.c_str());
     if (!dir)
         return;
     int fd = ::dirfd(dir.get());

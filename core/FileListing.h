@@ -3,6 +3,7 @@
 // folder by extension masks, listing subfolders, splitting names, a few special folders.
 // Paths are byte strings: a name that is not valid UTF-8 keeps its bytes.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,10 +22,31 @@ enum FileAttribute : std::uint32_t {
 };
 
 struct ListedFile {
-    std::string Path;      // folder with trailing "/", then the name
-    std::uint64_t Value;   // size in bytes, or the DOS date and time
+    std::string Name;          // as the file system spells it
+    std::uint32_t Folder = 0;  // index into FileList::Folders
+    std::uint64_t Value = 0;   // size in bytes, or the DOS date and time
 };
-using FileList = std::vector<ListedFile>;
+
+// The files of a listing. Each folder that holds a listed file is kept once, so that a
+// long folder path costs its bytes once, not once per file.
+struct FileList {
+    std::vector<std::string> Folders;  // with trailing "/"
+    std::vector<ListedFile> Files;     // in listing order
+
+    // The full path of file i: its folder, then its name.
+    std::string Path(std::size_t i) const { return Folders[Files[i].Folder] + Files[i].Name; }
+    std::size_t size() const { return Files.size(); }
+    bool empty() const { return Files.empty(); }
+    const ListedFile &operator[](std::size_t i) const { return Files[i]; }
+    const ListedFile &at(std::size_t i) const { return Files.at(i); }
+    std::vector<ListedFile>::const_iterator begin() const { return Files.begin(); }
+    std::vector<ListedFile>::const_iterator end() const { return Files.end(); }
+    void clear()
+    {
+        Folders.clear();
+        Files.clear();
+    }
+};
 
 // What the last ListFiles call met.
 struct ListFilesCounters {
@@ -38,9 +60,9 @@ struct ListFilesCounters {
 enum class ListedValue { DosDateTime, Size, Nothing };
 
 // Lists the regular files whose extension is one of masks ("ICO;BMP;", any case), in
-// the file system's order, depth first when recurse is on. Recursion never follows a
-// link to a folder, never enters a folder beginning with "." nor a pseudo file system.
-// Returns counters.TotalSize.
+// the file system's order, depth first when recurse is on, by the rules of FolderWalk:
+// recursion never follows a link to a folder, never enters a folder beginning with "."
+// nor a pseudo file system. Returns counters.TotalSize.
 std::uint64_t ListFiles(const std::string &folder, FileList &list, std::string_view masks,
                         bool recurse, bool storeSize, std::uint32_t excludeAttributes,
                         ListFilesCounters &counters);

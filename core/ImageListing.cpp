@@ -3,14 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/text/AsciiCase.h"
+
 namespace quillet {
 
 std::string FilterMasks(int filterIndex)
 {
     std::string masks;
     auto add = [&](std::string_view entry) {
-        for (char c : entry)
-            masks.push_back(c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c);
+        AppendAsciiUpper(masks, entry);
         masks.push_back(';');
     };
     if (filterIndex >= 1 && filterIndex < ImageGroupCount) {
@@ -25,29 +26,17 @@ std::string FilterMasks(int filterIndex)
 int FilterIndexOfName(std::string_view name)
 {
     for (int i = 1; i < ImageGroupCount; ++i) {
-        std::string_view entry = ImageGroupNames[i];
-        if (entry.size() != name.size())
-            continue;
-        bool equal = true;
-        for (size_t k = 0; k < name.size() && equal; ++k) {
-            char c = name[k];
-            if (c >= 'a' && c <= 'z')
-                c = char(c - ('a' - 'A'));
-            equal = c == entry[k];
-        }
-        if (equal)
+        if (EqualsIgnoringAsciiCase(name, ImageGroupNames[i]))
             return i;
     }
     return -1;
 }
 
-ImageRow ProbeRow(ListedFile &&file, int dirFd, std::size_t prefixLength)
+ImageRow ProbeRow(int dirFd, std::string name)
 {
     ImageRow row;
-    row.Path = std::move(file.Path);
-    const bool relative = dirFd >= 0 && prefixLength < row.Path.size();
-    row.Kind = ProbeImageSizeAt(relative ? dirFd : AT_FDCWD, row.Path.c_str() + (relative ? prefixLength : 0),
-                                row.Size, &row.FileSize);
+    row.Name = std::move(name);
+    row.Kind = ProbeImageSizeAt(dirFd, row.Name.c_str(), row.Size, &row.FileSize);
     row.Group = KindToGroup(row.Kind);
     row.Class = SizeToClass(row.Size);
     return row;
@@ -64,9 +53,8 @@ bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<Image
     ListFiles(folder, files, FilterMasks(filterIndex), false, ListedValue::Nothing, 0, counters);
     totals.FilesSeen = counters.FilesSeen;
     rows.reserve(files.size());
-    // Probe relative to the folder: every listed path starts with its name and "/".
-    const std::string prefix = WithTrailingSlash(folder);
-    const int dirFd = ::open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Probe relative to the folder, which spares resolving its path for every file.
+    const int dirFd = ::open(WithTrailingSlash(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     struct FolderCloser {
         int fd;
         ~FolderCloser()
@@ -78,7 +66,7 @@ bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<Image
     for (size_t i = 0; i < files.size(); ++i) {
         if (step && !step(i, files.size()))
             return false;
-        rows.push_back(ProbeRow(std::move(files[i]), dirFd, prefix.size()));
+        rows.push_back(ProbeRow(dirFd, std::move(files.Files[i].Name)));
         const ImageRow &row = rows.back();
         totals.TotalSize += row.FileSize;
         ++totals.GroupCounts[row.Group];

@@ -25,8 +25,9 @@ std::string FilterMasks(int filterIndex);
 // The filter index of a group name such as "png" (any case); -1 when unknown.
 int FilterIndexOfName(std::string_view name);
 
+// One row of a folder's listing. The folder is the listing's, kept once by its owner.
 struct ImageRow {
-    std::string Path;  // as the file system spells it
+    std::string Name;  // the file's name as the file system spells it
     std::uint64_t FileSize = 0;
     ImageKind Kind = ikNone;
     ImageSize Size;
@@ -42,16 +43,16 @@ struct ImageListTotals {
     std::array<std::uint64_t, SizeClassCount> SizeClassCounts{};
 };
 
-// Probes one listed file into a row, its FileSize measured by the probe; with dirFd,
-// the path's first prefixLength bytes name that open folder.
-ImageRow ProbeRow(ListedFile &&file, int dirFd = -1, std::size_t prefixLength = 0);
+// Probes the file name of the open folder dirFd into a row, its FileSize measured by
+// the probe.
+ImageRow ProbeRow(int dirFd, std::string name);
 
 // Called before probing file index of count; returning false stops the load early
 // (the rows so far stay).
 using LoadStep = std::function<bool(std::size_t index, std::size_t count)>;
 
-// Lists folder under the filter and probes every file in listing order. Returns false
-// when step stopped it.
+// Lists folder under the filter and probes every file in listing order; the rows hold
+// the names, the folder is the caller's. Returns false when step stopped it.
 bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<ImageRow> &rows,
                    ImageListTotals &totals, const LoadStep &step = {});
 

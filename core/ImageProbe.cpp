@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <jpeglib.h>
 
 #include "core/io/RegularFile.h"
+#include "core/text/AsciiCase.h"
 
 namespace quillet {
 
@@ -27,22 +29,6 @@ namespace {
 // KiB (large printer profiles to a few MiB), and the extended XMP of camera apps that
 // keeps a depth map and the unblurred original runs to several MiB.
 constexpr off_t JpegPrefixBytes = off_t(16) << 20;
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x += 'a' - 'A';
-        if (y >= 'A' && y <= 'Z')
-            y += 'a' - 'A';
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 std::uint16_t Le16(const unsigned char *p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 std::uint32_t Le32(const unsigned char *p)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,23 +20,55 @@ void FileDescriptor::reset()
     fd_ = -1;
 }
 
+namespace {
+
+// Fails the descriptor with errno kept from the failing call (or the given error).
+FileDescriptor Failed(FileDescriptor &file, int error)
+{
+    file.reset();
+    errno = error;
+    return std::move(file);
+}
+
+}  // namespace
+
 FileDescriptor OpenRegularFile(int dirFd, const char *path, struct stat *info)
 {
-    FileDescriptor file(::openat(dirFd, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.valid())
-        return file;
+    // A non-blocking open alone would still open a FIFO, and so release a writer waiting
+    // on it. So the final name is opened without following a link, and a link is first
+    // resolved with O_PATH, which opens nothing. The regular file found is then opened
+    // through /proc/self/fd, which names that very inode; without /proc, by its name
+    // again, and it must be the same inode.
+    const int readFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    FileDescriptor file(::openat(dirFd, path, readFlags | O_NOFOLLOW));
     struct stat st {};
-    if (::fstat(file.get(), &st) != 0) {
-        const int error = errno;
-        file.reset();
-        errno = error;
+    if (!file.valid() && errno == ELOOP) {
+        FileDescriptor target(::openat(dirFd, path, O_PATH | O_CLOEXEC));
+        if (!target.valid())
+            return target;
+        struct stat checked {};
+        if (::fstat(target.get(), &checked) != 0)
+            return Failed(target, errno);
+        if (!S_ISREG(checked.st_mode))
+            return Failed(target, S_ISDIR(checked.st_mode) ? EISDIR : EINVAL);
+        char self[32];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", target.get());
+        file = FileDescriptor(::open(self, readFlags));
+        if (!file.valid() && errno == ENOENT)
+            file = FileDescriptor(::openat(dirFd, path, readFlags));
+        if (!file.valid())
+            return file;
+        if (::fstat(file.get(), &st) != 0)
+            return Failed(file, errno);
+        if (st.st_dev != checked.st_dev || st.st_ino != checked.st_ino)
+            return Failed(file, EINVAL);
+    } else if (!file.valid()) {
         return file;
+    } else if (::fstat(file.get(), &st) != 0) {
+        return Failed(file, errno);
     }
-    if (!S_ISREG(st.st_mode)) {
-        file.reset();
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        return file;
-    }
+    if (!S_ISREG(st.st_mode))
+        return Failed(file, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     if (info)
         *info = st;
     return file;

@@ -45,7 +45,8 @@ private:
 };
 
 // Opens path (relative to dirFd, or AT_FDCWD) for reading, non-blocking, and checks with
-// fstat that it is a regular file; links are followed. On failure the descriptor is
+// fstat that it is a regular file; a link is followed only to a regular file, and what
+// it leads to is checked before anything is opened. On failure the descriptor is
 // invalid and errno tells why: the open's own error, or EISDIR for a folder and EINVAL
 // for anything else that is not a regular file (FIFO, device, socket). info, when given,
 // receives the file's fstat.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/FileListing.h"
+#include "core/text/AsciiCase.h"
 
 namespace quillet {
 
@@ -12,8 +13,7 @@ namespace {
 
 void AppendFolded(std::string &key, std::string_view field)
 {
-    for (char c : field)
-        key.push_back(c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c);
+    AppendAsciiUpper(key, field);
     key.push_back(SortFieldEnd);
 }
 
@@ -30,7 +30,7 @@ class KeyBuilder {
 public:
     void Append(std::string &key, const ImageRow &row, int sortKey)
     {
-        SplitNameExt(row.Path, false, parts_);
+        SplitNameExt(row.Name, false, parts_);
         const std::string &caption = parts_.Ext;
         const std::string &name = parts_.Name;
         const std::uint32_t width = row.Size.Width;

@@ -14,8 +14,9 @@
 
 namespace quillet {
 
-// One folder entered by the scan. Key: ".." for the scanned folder itself, "../A/B/"
-// for its subfolder A/B (the bytes as the file system spells them, never shortened).
+// One folder of the scan that holds images. Key: ".." for the scanned folder itself,
+// "../A/B/" for its subfolder A/B (the bytes as the file system spells them, never
+// shortened).
 struct FolderRow {
     std::string Key;
     std::uint16_t Groups = 0;   // bit g set when the folder holds an image of group g (1..8)
@@ -36,7 +37,7 @@ struct ScanResults {
     std::uint64_t ScanTime = 0;     // milliseconds, from a monotonic clock
     bool Stopped = false;           // the user stopped the scan
     std::string ScannedFolder;      // with trailing "/"
-    FolderRowList FolderRows;       // one per folder entered, in ascending key order
+    FolderRowList FolderRows;       // one per folder holding images, in ascending key order
 
     // The sum of the image groups 1..8.
     std::uint64_t Images() const;
@@ -50,15 +51,20 @@ public:
     virtual void File() {}
     virtual void Folder() {}
     virtual void Found() {}
+    // A folder that could not be opened, a file of the filter's kinds that could not be
+    // read; key as FolderRow::Key.
+    virtual void UnreadableFolder(const std::string & /*key*/) {}
+    virtual void UnreadableFile(const std::string & /*key*/, const char * /*name*/) {}
 };
 
 // Scans folder (any trailing "/") and every subfolder, hidden ones included, depth first
 // in the order the file system gives the entries, for files whose extension is one of
-// masks ("ICO;BMP;...;", any case; FilterMasks builds them). Never follows a link to a
-// folder and never enters a pseudo file system, so it cannot loop. Files beginning with
-// "." are not counted. A file that cannot be read counts as a read error (size class 1)
-// and the scan goes on. Results are reset first; ScanTime is measured; the rows end up
-// sorted by SortFolderRows.
+// masks ("ICO;BMP;...;", any case; FilterMasks builds them), by the rules of FolderWalk:
+// never follows a link to a folder and never enters a pseudo file system, so it cannot
+// loop; only regular files are opened. Files beginning with "." are not counted. A
+// folder that cannot be opened counts in ScanFolders; a file that cannot be read counts
+// as a read error (size class 1); the scan goes on. Results are reset first; ScanTime is
+// measured; the rows end up sorted by SortFolderRows.
 void ScanFolder(const std::string &folder, std::string_view masks, ScanResults &results,
                 ScanStep *step = nullptr);
 

@@ -26,7 +26,7 @@ std::set<std::string> RowNames(const std::vector<ImageRow> &rows)
 {
     std::set<std::string> names;
     for (const ImageRow &row : rows)
-        names.insert(row.Path.substr(row.Path.rfind('/') + 1));
+        names.insert(row.Name);
     return names;
 }
 
@@ -106,7 +106,7 @@ private slots:
         QVERIFY(LoadImageRows(scratch.Path(), 0, rows, totals));
         QCOMPARE(totals.ReadErrors, 0u);
         for (const ImageRow &row : rows) {
-            const std::string name = row.Path.substr(row.Path.rfind('/') + 1);
+            const std::string &name = row.Name;
             const bool picture = name == "real.png" || name == "link.png";
             QVERIFY2(picture ? row.Size.Width == 12 && row.Size.Height == 34 : row.Kind == ikNone, name.c_str());
         }
@@ -142,14 +142,15 @@ private slots:
         QCOMPARE(RowNames(rows), std::set<std::string>(names.begin(), names.end()));
         QCOMPARE(totals.ReadErrors, 0u);
         for (const ImageRow &row : rows)
-            QVERIFY(row.Kind == ikNone || row.Kind == KindOfName(row.Path));
+            QVERIFY(row.Kind == ikNone || row.Kind == KindOfName(row.Name));
 
         ScanResults scan;
         ScanFolder(scratch.Path(), FilterMasks(0), scan);
         QCOMPARE(scan.ScanFiles, names.size());
         QCOMPARE(scan.ReadErrors, 0u);
-        QCOMPARE(scan.FolderRows.size(), 2u);
-        QVERIFY(scan.FolderRows[0].Key == "../-folder\n\xff/" || scan.FolderRows[1].Key == "../-folder\n\xff/");
+        QCOMPARE(scan.ScanFolders, 2u);
+        QCOMPARE(scan.FolderRows.size(), 1u);
+        QCOMPARE(scan.FolderRows[0].Key, std::string("../-folder\n\xff/"));
 
         // A folder named like an option after "--", and an option-like file name printed.
         const ScanOutput out = RunQuilletScan({"--", folder});
@@ -191,9 +192,9 @@ private slots:
         QCOMPARE(rows.size(), 2u);
         QCOMPARE(totals.ReadErrors, 1u);
         for (const ImageRow &row : rows) {
-            const bool isClosed = row.Path == closed;
+            const bool isClosed = scratch.Path(row.Name) == closed;
             const ImageSize expected = isClosed ? ImageSize{0, 0, true} : ImageSize{20, 10, false};
-            QVERIFY2(row.Size == expected, row.Path.c_str());
+            QVERIFY2(row.Size == expected, row.Name.c_str());
             QCOMPARE(row.Kind, ikGif);
         }
 
@@ -211,7 +212,8 @@ private slots:
         QVERIFY(rows.empty());
 
         const ScanOutput counted = RunQuilletScan({"--count", scratch.Path()});
-        QCOMPARE(counted.Status, 0);
+        QCOMPARE(counted.Status, 1);  // the row is printed, the file named on stderr
+        QVERIFY2(counted.Err.contains("cannot read \"" + closed + "\""), counted.Err.constData());
         QVERIFY(counted.Out.contains("GIF\t0\t0\tclosed.gif\n"));
         QVERIFY(counted.Out.contains("Read errors\t1\n"));
     }
@@ -262,7 +264,7 @@ private slots:
         QVERIFY(!scan.Stopped);
         QVERIFY(scan.ScanFolders >= 2);
         QCOMPARE(scan.ReadErrors, 0u);
-        QCOMPARE(scan.FolderRows.size(), scan.ScanFolders);
+        QVERIFY(scan.FolderRows.size() <= scan.ScanFolders);
         QVERIFY(!QFileInfo::exists(QString::fromStdString(folder)));
     }
 
@@ -342,7 +344,7 @@ private slots:
         ListFiles(top, list, FilterMasks(0), true, ListedValue::Size, 0, counters);
         QCOMPARE(counters.FoldersVisited, std::uint64_t(depth + 1));
         QCOMPARE(list.size(), 1u);
-        QCOMPARE(list[0].Path, WithTrailingSlash(top) + key.substr(3) + "bottom.png");
+        QCOMPARE(list.Path(0), WithTrailingSlash(top) + key.substr(3) + "bottom.png");
         QCOMPARE(list[0].Value, std::uint64_t(png.size()));
 
         RemoveContents(top);

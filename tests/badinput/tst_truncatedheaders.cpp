@@ -28,7 +28,7 @@ std::map<std::string, ImageRow> RowsByName(const std::vector<ImageRow> &rows)
 {
     std::map<std::string, ImageRow> byName;
     for (const ImageRow &row : rows)
-        byName[row.Path.substr(row.Path.rfind('/') + 1)] = row;
+        byName[row.Name] = row;
     return byName;
 }
 

@@ -18,8 +18,8 @@ namespace {
 std::vector<std::string> Names(const FileList &list, const std::string &prefix)
 {
     std::vector<std::string> names;
-    for (const ListedFile &file : list)
-        names.push_back(file.Path.substr(prefix.size()));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        names.push_back(list.Path(i).substr(prefix.size()));
     return names;
 }
 
@@ -68,7 +68,7 @@ void TestFileListing::listsByMaskIgnoringCase()
     folder.pop_back();
     ListFiles(folder, list, "jpeg;Txt", false, true, 0, counters);
     QCOMPARE(Sorted(Names(list, dir.Path())), (std::vector<std::string>{"c.txt", "d.jpeg"}));
-    QCOMPARE(list.front().Path.substr(0, dir.Path().size()), dir.Path());
+    QCOMPARE(list.Path(0).substr(0, dir.Path().size()), dir.Path());
 }
 
 void TestFileListing::keepsTheFileSystemOrder()
@@ -163,7 +163,7 @@ void TestFileListing::recursionNeverFollowsLinksToFolders()
 void TestFileListing::missingOrUnreadableFolder()
 {
     Scratch dir;
-    FileList list{{"stale", 1}};
+    FileList list{{"/stale/"}, {{"stale", 0, 1}}};
     ListFilesCounters counters;
     QCOMPARE(ListFiles(dir.Path("missing"), list, "PNG;", true, true, 0, counters), std::uint64_t(0));
     QVERIFY(list.empty());

@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(totals.SizeClassCounts[sc256], std::uint64_t(1));
         QCOMPARE(totals.SizeClassCounts[scUnknown], std::uint64_t(2));
         QCOMPARE(totals.ReadErrors, std::uint64_t(1));
-        auto locked_row = std::find_if(rows.begin(), rows.end(), [](const ImageRow &r) { return r.Path.ends_with("f.bmp"); });
+        auto locked_row = std::find_if(rows.begin(), rows.end(), [](const ImageRow &r) { return r.Name == "f.bmp"; });
         QVERIFY(locked_row != rows.end());
         QCOMPARE(locked_row->Kind, ikBmp);
         QVERIFY(locked_row->Size.Unreadable);

@@ -240,12 +240,12 @@ private slots:
         const std::size_t count = 70001;
         std::vector<ImageRow> rows(count);
         for (std::size_t i = 0; i < count; ++i) {
-            rows[i].Path = "/pictures/p" + std::to_string(i) + ".png";
+            rows[i].Name = "p" + std::to_string(i) + ".png";
             rows[i].Size = {std::uint32_t(count - i), 1, false};
             rows[i].Group = igPng;
         }
         ImageListModel model;
-        model.SetRows(std::move(rows), ImageListTotals{}, count);
+        model.SetRows("/pictures/", std::move(rows), ImageListTotals{}, count);
         model.SortByKey(skWidth);
         QCOMPARE(model.DataOfRow(0).Position, count - 1);
         QCOMPARE(model.data(model.index(0, 0), ImageListModel::PositionRole).toULongLong(), qulonglong(count - 1));

@@ -26,7 +26,7 @@ QString Suffix() { return LanguageIndex() == English ? QStringLiteral("en") : QS
 ImageRow Row(const char *name, ImageKind kind, ImageGroup group, std::uint32_t width, std::uint32_t height)
 {
     ImageRow row;
-    row.Path = std::string("/nowhere/") + name;
+    row.Name = name;
     row.Kind = kind;
     row.Group = group;
     row.Size.Width = width;
@@ -42,7 +42,7 @@ void FillList(ImageListView &list)
         Row("icon.ico", ikIco, igIco, 32, 32),      Row("Фото.gif", ikGif, igGif, 640, 480),
         Row("empty.bmp", ikBmp, igBmp, 0, 0),       Row("wide.png", ikPng, igPng, 12000, 90)};
     const std::size_t count = rows.size();
-    list.Model().SetRows(std::move(rows), ImageListTotals{}, count);
+    list.Model().SetRows("/nowhere/", std::move(rows), ImageListTotals{}, count);
 }
 
 // The delegate's choice for one cell.

@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(window_->GroupCounts()[igNone], quint64(3));  // files seen, the load went on
         for (int row = 0; row < Model().rowCount(); ++row) {
             const ImageRow &image = Model().Row(row);
-            if (image.Path.ends_with("fine.gif"))
+            if (image.Name == "fine.gif")
                 QCOMPARE(image.Size.Width, 12u);
             else
                 QCOMPARE(image.Size.Width, 0u);

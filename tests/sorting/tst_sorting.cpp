@@ -24,7 +24,7 @@ std::vector<ImageRow> MakeRows(std::initializer_list<RowFields> list)
     std::vector<ImageRow> rows;
     for (const RowFields &fields : list) {
         ImageRow row;
-        row.Path = std::string("/pictures/") + fields.file;
+        row.Name = fields.file;
         row.Size = {fields.width, fields.height, false};
         rows.push_back(row);
     }
@@ -36,7 +36,7 @@ QStringList FilesInOrder(const std::vector<ImageRow> &rows, const std::vector<st
 {
     QStringList files;
     for (std::size_t position : order)
-        files << QString::fromStdString(rows[position].Path.substr(rows[position].Path.rfind('/') + 1));
+        files << QString::fromStdString(rows[position].Name);
     return files;
 }
 

@@ -123,20 +123,19 @@ private slots:
         QCOMPARE(results.ScanSizeClassCounts, classes);
         QCOMPARE(results.ReadErrors, 1u);
 
-        // Rows in key order; folders without images keep theirs.
+        // Rows in key order, only for the folders holding images: the table shows no other.
         std::vector<std::string> keys;
         for (const FolderRow &row : results.FolderRows)
             keys.push_back(row.Key);
-        QCOMPARE(keys, (std::vector<std::string>{"..", "../.hidden/", "../empty/", "../sub/", "../sub/deep/",
-                                                 "../text/"}));
+        QCOMPARE(keys, (std::vector<std::string>{"..", "../.hidden/", "../sub/", "../sub/deep/"}));
         const FolderRow *root = RowOf(results, "..");
         QCOMPARE(root->Images, 4u);  // a, b, locked, file-link
         QCOMPARE(root->Groups, std::uint16_t(1 << igPng | 1 << igBmp | 1 << igGif));
         QCOMPARE(RowOf(results, "../sub/")->Groups, std::uint16_t(1 << igGif | 1 << igPng));
         QCOMPARE(RowOf(results, "../sub/")->Images, 2u);
         QCOMPARE(RowOf(results, "../.hidden/")->Images, 1u);
-        QCOMPARE(RowOf(results, "../empty/")->Images, 0u);
-        QCOMPARE(RowOf(results, "../empty/")->Groups, std::uint16_t(0));
+        QVERIFY(!RowOf(results, "../empty/"));
+        QVERIFY(!RowOf(results, "../text/"));
         QCOMPARE(TargetFolder(results.ScannedFolder, "../sub/deep/"), scratch.Path("sub/deep/"));
         QCOMPARE(TargetFolder(results.ScannedFolder, ".."), scratch.Path());
     }
@@ -165,10 +164,10 @@ private slots:
         QVERIFY(results.Stopped);
         QCOMPARE(results.ScanFiles, 3u);
         QCOMPARE(results.ScanFound, 3u);
-        // The scanned folder and the one subfolder entered; the other has no row.
-        QCOMPARE(results.FolderRows.size(), size_t(2));
-        QCOMPARE(results.FolderRows[0].Key, std::string(".."));
-        QCOMPARE(results.FolderRows[1].Images, 3u);
+        // The one subfolder entered holds the images; the other was never entered.
+        QCOMPARE(results.ScanFolders, 2u);
+        QCOMPARE(results.FolderRows.size(), size_t(1));
+        QCOMPARE(results.FolderRows[0].Images, 3u);
     }
 
     // Two folders below a path of some 500 characters keep rows and keys of their own.
@@ -187,7 +186,8 @@ private slots:
         ScanFolder(scratch.Path(), FilterMasks(0), results);
         const std::string base = "../" + level + "/" + level + "/";
         QVERIFY(base.size() > 260);
-        QCOMPARE(results.FolderRows.size(), size_t(5));
+        QCOMPARE(results.ScanFolders, 5u);
+        QCOMPARE(results.FolderRows.size(), size_t(2));
         QCOMPARE(RowOf(results, base + "one/")->Images, 1u);
         QCOMPARE(RowOf(results, base + "two/")->Images, 2u);
     }
@@ -197,8 +197,7 @@ private slots:
         ScanResults results;
         ScanFolder("/nonexistent/quillet/folder", FilterMasks(0), results);
         QCOMPARE(results.ScanFolders, 1u);
-        QCOMPARE(results.FolderRows.size(), size_t(1));
-        QCOMPARE(results.FolderRows[0].Key, std::string(".."));
+        QVERIFY(results.FolderRows.empty());
     }
 
     void formatElapsed_data()

@@ -37,23 +37,26 @@ bool ImageListModel::LoadImageList(const std::string &folder, int filterIndex, c
     });
     if (complete)
         listedCount = rows.size();
-    SetRows(std::move(rows), totals, listedCount);
+    SetRows(WithTrailingSlash(folder), std::move(rows), totals, listedCount);
     return complete;
 }
 
 void ImageListModel::Clear()
 {
     beginResetModel();
+    folder_.clear();
     rows_.clear();
     order_.clear();
     totals_ = ImageListTotals{};
     endResetModel();
 }
 
-void ImageListModel::SetRows(std::vector<ImageRow> rows, const ImageListTotals &totals, std::size_t listedCount)
+void ImageListModel::SetRows(std::string folder, std::vector<ImageRow> rows, const ImageListTotals &totals,
+                             std::size_t listedCount)
 {
     const bool resetSort = listedCount < 2 && sort_.IsSorted();
     beginResetModel();
+    folder_ = std::move(folder);
     rows_ = std::move(rows);
     order_.resize(rows_.size());
     std::iota(order_.begin(), order_.end(), std::size_t(0));
@@ -163,7 +166,7 @@ QVariant ImageListModel::data(const QModelIndex &index, int role) const
         case ExtColumn:
         case NameColumn: {
             tNameExt parts;
-            SplitNameExt(row.Path, false, parts);
+            SplitNameExt(row.Name, false, parts);
             return column == ExtColumn ? QFile::decodeName(parts.Ext.c_str()).toUpper()
                                        : QFile::decodeName(parts.Name.c_str());
         }
@@ -173,14 +176,14 @@ QVariant ImageListModel::data(const QModelIndex &index, int role) const
     }
     case Qt::DecorationRole:
         if (column == ExtColumn)
-            return IconTable::Instance().Icon(FileIconIndex(row.Path));
+            return IconTable::Instance().Icon(FileIconIndex(row.Name));
         return {};
     case Qt::TextAlignmentRole:
         if (column == WidthColumn || column == HeightColumn)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case PathRole:
-        return QByteArray::fromStdString(row.Path);
+        return QByteArray::fromStdString(folder_ + row.Name);
     case PositionRole:
         return qulonglong(position);
     case GroupRole:

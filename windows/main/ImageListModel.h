@@ -46,15 +46,19 @@ public:
     bool LoadImageList(const std::string &folder, int filterIndex, const LoadStep &step = {});
     // Empties the list and its totals.
     void Clear();
-    // Shows rows (in listing order) at once. listedCount is the number of files the
-    // listing found: a load is complete when every one of them has its row.
-    void SetRows(std::vector<ImageRow> rows, const ImageListTotals &totals, std::size_t listedCount);
+    // Shows the rows of folder (in listing order) at once. listedCount is the number of
+    // files the listing found: a load is complete when every one of them has its row.
+    void SetRows(std::string folder, std::vector<ImageRow> rows, const ImageListTotals &totals,
+                 std::size_t listedCount);
 
     int RowCountOfList() const { return int(order_.size()); }
     // By the row of the view (after sorting).
     const ImageRow &Row(int row) const { return rows_[order_[std::size_t(row)]]; }
     RowData DataOfRow(int row) const;
-    const std::string &FilePath(int row) const { return Row(row).Path; }
+    // The folder of the rows, with trailing "/", kept once for all of them.
+    const std::string &Folder() const { return folder_; }
+    // The full path of a row's file, as the file system spells it.
+    std::string FilePath(int row) const { return folder_ + Row(row).Name; }
     // The view row that shows the file at a listing position.
     int RowOfPosition(std::size_t position) const;
 
@@ -90,6 +94,7 @@ signals:
 private:
     void Reorder(std::vector<std::size_t> order);
 
+    std::string folder_;
     std::vector<ImageRow> rows_;      // listing order
     std::vector<std::size_t> order_;  // view row -> listing position
     ImageListTotals totals_;

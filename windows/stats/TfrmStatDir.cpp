@@ -265,7 +265,8 @@ ReportDocument TfrmStatDir::BuildReport() const
 ReportDocument TfrmStatDir::BuildReportWithProgress() const
 {
     QCoreApplication::processEvents();
-    if (scan_.FolderRows.size() <= ProgressThreshold)
+    // Every folder entered counts for the threshold, also those without images (and rows).
+    if (scan_.ScanFolders <= ProgressThreshold)
         return BuildReport();
     ProgressScope progress(const_cast<TfrmStatDir *>(this), pmSaving,
                            scan_.FolderRows.size(), StatDirTexts().saving.text(), true);
