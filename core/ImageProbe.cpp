@@ -11,6 +11,8 @@
 
 #include <jpeglib.h>
 
+#include "core/FileDescriptor.h"
+
 namespace quillet {
 
 namespace {
@@ -302,22 +304,6 @@ bool NoSuchFile(int error)
         return false;
     }
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 void FallbackOnDescriptor(int fd, ImageKind &kind, ImageSize &size)
 {

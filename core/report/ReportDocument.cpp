@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 
+#include "core/DisplayText.h"
+#include "core/look/Look.h"
+
 namespace quillet {
 
 void ReportDocument::Write(const QString &text)
@@ -80,7 +83,7 @@ QByteArray WriteRtf(const ReportDocument &document)
         IndexOf(colours, run.Font.Colour);
     }
     if (fonts.isEmpty())
-        fonts.append(QStringLiteral("Times New Roman"));
+        fonts.append(QString::fromLatin1(look::family::TimesNewRoman));
 
     QByteArray out("{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1\n{\\fonttbl");
     for (int i = 0; i < fonts.size(); ++i) {
@@ -148,7 +151,7 @@ namespace quillet {
 
 bool SaveReportFile(const std::string &path, const ReportDocument &document, bool rtf, QString *error)
 {
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+    QSaveFile file(DisplayText(path));
     const QByteArray bytes = rtf ? WriteRtf(document) : WritePlainText(document);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;

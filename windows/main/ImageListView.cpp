@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 
+#include "ui/Look.h"
 #include "windows/main/SortArrows.h"
 
 namespace quillet {
@@ -33,7 +34,7 @@ ImageListView::ImageListView(QWidget *parent) : QTreeView(parent)
     setSortingEnabled(false);  // the model sorts by its own keys
     setFocusPolicy(Qt::ClickFocus);  // no tab stop
 
-    QFont listFont(QStringLiteral("Times New Roman"));
+    QFont listFont(family::TimesNewRoman);
     listFont.setPixelSize(13);
     setFont(listFont);
     QPalette colours = palette();
