@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "core/text/Language.h"
+#include "tests/support/WidgetPictures.h"
 #include "ui/SystemMenu.h"
 #include "windows/about/QrPicture.h"
 #include "windows/about/TfrmAbout.h"
@@ -26,15 +27,6 @@ SystemInformation SampleSystem()
     system.processorCount = 4;
     system.clockKiloHertz = 2600000;
     return system;
-}
-
-void SavePicture(QWidget *window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QVERIFY(window->grab().save(folder + QLatin1Char('/') + name));
 }
 
 }  // namespace
@@ -63,7 +55,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.geometry(), window.finalGeometry());
         QCOMPARE(window.captionText(), caption.arg(QGuiApplication::applicationDisplayName()));
-        SavePicture(&window, language == 0 ? QStringLiteral("about-en.png") : QStringLiteral("about-ru.png"));
+        QVERIFY(test::SaveGrab(window, language == 0 ? QStringLiteral("about-en.png") : QStringLiteral("about-ru.png")));
     }
 
     void menuAndKeys()
@@ -137,7 +129,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.captionText(), QStringLiteral("About author in QR-code"));
         QCOMPARE(window.systemMenuEntries(), (QList<SystemCommand>{scMove, scClose}));
-        SavePicture(&window, QStringLiteral("about-qr.png"));
+        QVERIFY(test::SaveGrab(window, QStringLiteral("about-qr.png")));
     }
 };
 

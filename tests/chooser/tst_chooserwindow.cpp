@@ -7,6 +7,7 @@
 #include "core/chooser/ChooserTexts.h"
 #include "core/text/Language.h"
 #include "tests/chooser/ChooserFixture.h"
+#include "tests/support/WidgetPictures.h"
 #include "ui/drives/KavoDriveBox.h"
 #include "ui/messages/TfrmKavoMsg.h"
 #include "ui/tree/KavoTreeView.h"
@@ -166,7 +167,6 @@ private slots:
 
     void pictures()
     {
-        const QString folder = test::PictureFolder();
         ChooserMachine machine;
         for (int language : {0, 1}) {
             LanguageSwitch::Instance().SetLanguage(language);
@@ -175,7 +175,7 @@ private slots:
             dialog.show();
             Settle();
             const QString name = language ? "chooser-ru.png" : "chooser-en.png";
-            QVERIFY(dialog.grab().save(folder + "/" + name));
+            QVERIFY(test::SaveGrab(dialog, name));
         }
         LanguageSwitch::Instance().SetLanguage(0);
     }
