@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QFont>
 #include <QMouseEvent>
 #include <QStyle>
@@ -37,6 +38,8 @@ ImageListView::ImageListView(QWidget *parent) : QTreeView(parent)
     QFont listFont(family::TimesNewRoman);
     listFont.setPixelSize(13);
     setFont(listFont);
+    // The rows are drawn in the list's font; the header keeps the desktop's.
+    header->setFont(QApplication::font(header));
     QPalette colours = palette();
     colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
     setPalette(colours);
