@@ -11,6 +11,7 @@
 
 #include "core/settings/Settings.h"
 #include "core/text/Language.h"
+#include "tests/support/FakeMountTable.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WidgetPictures.h"
 #include "ui/Look.h"
@@ -18,11 +19,13 @@
 #include "ui/messages/TfrmKavoMsg.h"
 #include "platform/volumes/MountWatcher.h"
 #include "ui/tree/KavoTreeView.h"
+#include "windows/chooser/TfrmBrowseDir.h"
 #include "windows/keyboard/TfrmK_B_D.h"
 #include "windows/mainwindow/TfrmQuillet.h"
 #include "windows/options/TfrmOption.h"
 #include "windows/properties/TfrmProperties.h"
 #include "windows/stats/TfrmStat.h"
+#include "windows/viewer/TfrmKavoViewImg.h"
 
 using namespace quillet;
 using namespace quillet::test;
@@ -95,6 +98,7 @@ class TestDarkTheme : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Scratch> home_;
+    std::unique_ptr<FakeMountTable> machine_;
     QPalette systemPalette_;
 
     QImage PictureOf(const WindowMaker &make, const QPalette &applicationPalette)
@@ -114,6 +118,7 @@ private slots:
         home_->Write("photo.png", PngBytes(64, 48));
         SetSettingsFile(QString::fromStdString(home_->Path("Quillet.ini")));
         LanguageSwitch::Instance().SetLanguage(English);
+        machine_ = std::make_unique<FakeMountTable>(std::initializer_list<const char *>{"home/Pictures"});
         systemPalette_ = QApplication::palette();
     }
 
@@ -154,6 +159,11 @@ private slots:
             totals.GroupCounts = {7, 0, 3, 0, 0, 0, 4, 0, 0};
             totals.SizeClassCounts = {1, 2, 4, 0, 0, 0, 0, 0, 0};
             return std::make_unique<TfrmStat>(noOwner, smLoadedList, "/tmp/pictures/", totals, ScanResults{});
+        });
+        QTest::newRow("viewer") << WindowMaker([] { return std::make_unique<TfrmKavoViewImg>(); });
+        QTest::newRow("chooser") << WindowMaker([this] {
+            return std::make_unique<TfrmBrowseDir>(OwnerFrame{0, 0, 0, 0}, machine_->Home("Pictures"), 0,
+                                                   QStringLiteral("Copy to"), machine_->sources);
         });
         const std::string photo = home_->Path("photo.png");
         QTest::newRow("properties") << WindowMaker([noOwner, photo] {
