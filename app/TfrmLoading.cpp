@@ -9,6 +9,7 @@
 #include "core/text/Language.h"
 #include "platform/cursors/CursorSlots.h"
 #include "ui/CaptionLook.h"
+#include "ui/Look.h"
 #include "ui/WindowKit.h"
 #include "ui/ShadowLabel.h"
 
@@ -26,6 +27,7 @@ TfrmLoading::TfrmLoading(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmLoading"));
+    UseWindowPalette(this);
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
 
     // The teal frame panel around the white panel.
@@ -35,7 +37,7 @@ TfrmLoading::TfrmLoading(QWidget *parent)
     frame->setLineWidth(2);
     frame->setAutoFillBackground(true);
     QPalette teal = frame->palette();
-    teal.setColor(QPalette::Window, QColor(0x00, 0x80, 0x80));
+    teal.setColor(QPalette::Window, colours::Teal);
     frame->setPalette(teal);
 
     auto *panel = new QFrame(frame);
@@ -43,7 +45,7 @@ TfrmLoading::TfrmLoading(QWidget *parent)
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setAutoFillBackground(true);
     QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Window, colours::White);
     panel->setPalette(white);
 
     imgIcon = new QLabel(panel);
@@ -51,11 +53,11 @@ TfrmLoading::TfrmLoading(QWidget *parent)
     imgIcon->setPixmap(ApplicationIconPicture(IconSize));
 
     lblLoading = new ShadowLabel(panel);
-    lblLoading->setFont(PixelFont(QStringLiteral("Times New Roman"), 64, true));
+    lblLoading->setFont(PixelFont(family::TimesNewRoman, 64, true));
     QPalette purple = lblLoading->palette();
-    purple.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x80));
+    purple.setColor(QPalette::WindowText, colours::Purple);
     lblLoading->setPalette(purple);
-    lblLoading->setShadowColour(QColor(0xFF, 0xFF, 0x00));
+    lblLoading->setShadowColour(colours::Yellow);
     lblLoading->setText(StartupTexts().loading[LanguageIndex()]);
 
     auto *inner = new QHBoxLayout(panel);

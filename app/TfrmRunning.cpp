@@ -33,8 +33,8 @@ constexpr int IconSize = 64;
 constexpr int NameExtraWidth = 124;
 constexpr int TextExtraWidth = 26;
 constexpr int CornerEllipse = 50;
-constexpr int ButtonWidth = 75;
-constexpr int ButtonHeight = 25;
+using look::ButtonHeight;
+using look::ButtonWidth;
 constexpr int RussianExtraButtonWidth = 10;
 constexpr int ButtonRightGap = 7;
 
@@ -50,33 +50,33 @@ TfrmRunning::TfrmRunning(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmRunning"));
+    UseWindowPalette(this);
     setModal(true);
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
     setAutoFillBackground(true);
-    Colour(this, QPalette::Window, Qt::black);
+    Colour(this, QPalette::Window, colours::Black);
     // Played whatever the Beep option says.
     PlayResourceSound(ResourceSound::AlreadyRunning);
 
     Shape = new QFrame(this);
     Shape->setObjectName(QStringLiteral("Shape"));
-    Shape->setStyleSheet(QStringLiteral("QFrame#Shape { background: #FF0000; border-radius: 16px; }"));
+    Shape->setStyleSheet(QStringLiteral("QFrame#Shape { background: %1; border-radius: 16px; }").arg(colours::Red.name()));
 
     imgIcon = new QLabel(this);
     imgIcon->setFixedSize(IconSize, IconSize);
     imgIcon->setPixmap(ApplicationIconPicture(IconSize));
     imgIcon->setAttribute(Qt::WA_TranslucentBackground);
 
-    const QColor navy(0x00, 0x00, 0x80);
     lblName = new ShadowLabel(this);
-    lblName->setFont(PixelFont(QStringLiteral("Tahoma"), 48, true));
-    Colour(lblName, QPalette::WindowText, QColor(0x00, 0xFF, 0xFF));
-    lblName->setShadowColour(navy);
+    lblName->setFont(PixelFont(family::Tahoma, 48, true));
+    Colour(lblName, QPalette::WindowText, colours::Aqua);
+    lblName->setShadowColour(colours::Navy);
     lblName->setText(QString::fromLatin1(ApplicationTitle));
 
     lblText = new ShadowLabel(this);
-    lblText->setFont(PixelFont(QStringLiteral("Times New Roman"), 29, true));
-    Colour(lblText, QPalette::WindowText, Qt::white);
-    lblText->setShadowColour(navy);
+    lblText->setFont(PixelFont(family::TimesNewRoman, 29, true));
+    Colour(lblText, QPalette::WindowText, colours::White);
+    lblText->setShadowColour(colours::Navy);
     lblText->setAlignment(Qt::AlignCenter);
     lblText->setText(StartupTexts().alreadyRunning[LanguageIndex()]);
 

@@ -25,6 +25,7 @@
 #include "platform/instance/SingleInstance.h"
 #include "platform/sounds/Sounds.h"
 #include "ui/Hints.h"
+#include "ui/Look.h"
 #include "ui/messages/KavoMessages.h"
 #include "windows/mainwindow/TfrmQuillet.h"
 
@@ -120,6 +121,7 @@ int main(int argc, char **argv)
 
     tExceptClass failureHandler;
     app.InstallFailureHandler(&failureHandler);
+    InstallWindowPalette();
     InstallTooltipStyle();
 
     int result = 0;

@@ -1,4 +1,5 @@
 #include "core/NameOrder.h"
+#include "core/DisplayText.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ std::vector<std::size_t> NameOrder(const std::vector<const std::string *> &names
     std::vector<std::pair<QCollatorSortKey, std::size_t>> keys;
     keys.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
-        keys.emplace_back(collator.sortKey(QFile::decodeName(QByteArray::fromStdString(*names[i]))), i);
+        keys.emplace_back(collator.sortKey(DisplayText(*names[i])), i);
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
     std::vector<std::size_t> order;

@@ -3,41 +3,31 @@
 namespace quillet {
 
 namespace {
-const QColor white(0xFF, 0xFF, 0xFF);
-const QColor blue(0x00, 0x00, 0xFF);
-const QColor aqua(0x00, 0xFF, 0xFF);
-const QColor lime(0x00, 0xFF, 0x00);
-const QColor yellow(0xFF, 0xFF, 0x00);
-const QString times = QStringLiteral("Times New Roman");
+using colours::Aqua;
+using colours::Blue;
+using colours::Lime;
+using colours::White;
+using colours::Yellow;
 
 CaptionLook Look(int pixels, bool bold, bool italic, QColor fontColour, QColor startColour)
 {
-    return CaptionLook{PixelFont(times, pixels, bold, italic), fontColour, startColour};
+    return CaptionLook{PixelFont(family::TimesNewRoman, pixels, bold, italic), fontColour, startColour};
 }
 }  // namespace
 
-QFont PixelFont(const QString &family, int pixels, bool bold, bool italic)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
-QFont BaseFont() { return PixelFont(QStringLiteral("MS Sans Serif"), 11); }
+QFont BaseFont() { return PixelFont(family::MsSansSerif, 11); }
 
 namespace CaptionLooks {
-CaptionLook MainWindow() { return Look(21, false, false, white, blue); }
-CaptionLook Viewer() { return Look(19, false, true, aqua, blue); }
-CaptionLook KeyboardShortcuts() { return Look(19, false, true, aqua, blue); }
-CaptionLook Options() { return Look(19, false, true, lime, blue); }
-CaptionLook Statistics() { return Look(19, false, false, aqua, blue); }
-CaptionLook StatisticsByFolders() { return Look(19, false, false, lime, blue); }
-CaptionLook FolderChooser() { return Look(19, true, false, white, blue); }
-CaptionLook MessageWindow() { return Look(19, true, false, yellow, aqua); }
-CaptionLook About() { return Look(19, true, false, white, lime); }
-CaptionLook QrPicture() { return Look(16, false, false, white, lime); }
+CaptionLook MainWindow() { return Look(21, false, false, White, Blue); }
+CaptionLook Viewer() { return Look(19, false, true, Aqua, Blue); }
+CaptionLook KeyboardShortcuts() { return Look(19, false, true, Aqua, Blue); }
+CaptionLook Options() { return Look(19, false, true, Lime, Blue); }
+CaptionLook Statistics() { return Look(19, false, false, Aqua, Blue); }
+CaptionLook StatisticsByFolders() { return Look(19, false, false, Lime, Blue); }
+CaptionLook FolderChooser() { return Look(19, true, false, White, Blue); }
+CaptionLook MessageWindow() { return Look(19, true, false, Yellow, Aqua); }
+CaptionLook About() { return Look(19, true, false, White, Lime); }
+CaptionLook QrPicture() { return Look(16, false, false, White, Lime); }
 }  // namespace CaptionLooks
 
 }  // namespace quillet

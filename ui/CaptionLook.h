@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QFont>
 
+#include "ui/Look.h"
+
 namespace quillet {
 
 struct CaptionLook {
@@ -24,9 +26,6 @@ CaptionLook MessageWindow();
 CaptionLook About();
 CaptionLook QrPicture();
 }  // namespace CaptionLooks
-
-// A font given in pixels, with a family name of the design (fontconfig maps it).
-QFont PixelFont(const QString &family, int pixels, bool bold = false, bool italic = false);
 
 // 11-pixel "MS Sans Serif": the base font of every window.
 QFont BaseFont();

@@ -4,9 +4,9 @@
 
 namespace quillet {
 
-QLabel *ColouredLabel(QWidget *parent, const QFont &font, const QColor &colour)
+QLabel *ColouredLabel(QWidget *parent, const QFont &font, const QColor &colour, const QString &text)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new QLabel(text, parent);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);

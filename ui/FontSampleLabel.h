@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 
 class QLabel;
 class QWidget;
@@ -12,7 +13,7 @@ class QWidget;
 namespace quillet {
 
 // A label in font, its text (WindowText) in colour.
-QLabel *ColouredLabel(QWidget *parent, const QFont &font, const QColor &colour);
+QLabel *ColouredLabel(QWidget *parent, const QFont &font, const QColor &colour, const QString &text = {});
 
 // A hidden ColouredLabel: a template, never shown.
 QLabel *FontSampleLabel(QWidget *parent, const QFont &font, const QColor &colour);

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/Look.h"
+
 namespace quillet {
 
 namespace {
@@ -89,7 +91,7 @@ QPixmap NormalGlyph(int kind)
     }
     case bgHelp: {
         DrawDisc(p, blue);
-        QFont font(QStringLiteral("Times New Roman"));
+        QFont font(family::TimesNewRoman);
         font.setPixelSize(13);
         font.setBold(true);
         p.setFont(font);

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "ui/Glyphs.h"
+#include "ui/Look.h"
 
 namespace quillet {
 
@@ -14,8 +15,8 @@ namespace {
 constexpr int iconSize = 16;
 constexpr int margin = 3;
 // The right end of the gradient: the classic light caption blue, or grey when inactive.
-const QColor activeEnd(0xA6, 0xCA, 0xF0);
-const QColor inactiveEnd(0xC0, 0xC0, 0xC0);
+const QColor activeEnd = colours::GradientActiveCaption;
+const QColor inactiveEnd = colours::GradientInactiveCaption;
 
 class CaptionButton : public QAbstractButton {
 public:
@@ -182,7 +183,7 @@ void GradientCaption::resizeEvent(QResizeEvent *event)
 void GradientCaption::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QColor start = active_ ? look_.startColour : Mix(look_.startColour, QColor(0x80, 0x80, 0x80), 0.6);
+    const QColor start = active_ ? look_.startColour : Mix(look_.startColour, colours::Gray, 0.6);
     QLinearGradient gradient(0, 0, width(), 0);
     gradient.setColorAt(0, start);
     gradient.setColorAt(1, active_ ? activeEnd : inactiveEnd);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "core/text/Hints.h"
+#include "ui/Look.h"
 
 namespace quillet {
 
@@ -47,14 +48,14 @@ QString HintOf(const QObject *object)
 
 void InstallTooltipStyle()
 {
-    QFont font(QStringLiteral("Times New Roman"), 10);
+    QFont font(family::TimesNewRoman, 10);
     font.setStyle(QFont::StyleNormal);
     font.setWeight(QFont::Normal);
     QToolTip::setFont(font);
     QPalette palette = QToolTip::palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0x00));
-        palette.setColor(group, QPalette::ToolTipText, QColor(0x00, 0x00, 0x80));
+        palette.setColor(group, QPalette::ToolTipBase, colours::TooltipBack);
+        palette.setColor(group, QPalette::ToolTipText, colours::TooltipText);
     }
     QToolTip::setPalette(palette);
 }

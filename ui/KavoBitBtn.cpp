@@ -2,6 +2,7 @@
 
 #include "ui/Glyphs.h"
 #include "ui/Hints.h"
+#include "ui/Look.h"
 
 namespace quillet {
 
@@ -40,19 +41,17 @@ void TKavoBitBtn::leaveEvent(QEvent *) { hover_.leave(*this); }
 void SetUpStandardButton(TKavoBitBtn *button, ButtonRole role, int glyphKind, const QString &caption,
                          const QString &hint)
 {
-    const QColor red(0xFF, 0x00, 0x00), fuchsia(0xFF, 0x00, 0xFF);
-    const QColor green(0x00, 0x80, 0x00), teal(0x00, 0x80, 0x80);
     switch (role) {
     case ButtonRole::Close:
-        button->setFontColor(red);
-        button->setFontColorMove(fuchsia);
+        button->setFontColor(colours::Red);
+        button->setFontColorMove(colours::Fuchsia);
         break;
     case ButtonRole::Confirm:
-        button->setFontColor(green);
-        button->setFontColorMove(teal);
+        button->setFontColor(colours::Green);
+        button->setFontColorMove(colours::Teal);
         break;
     case ButtonRole::Other:
-        button->setFontColorMove(teal);
+        button->setFontColorMove(colours::Teal);
         break;
     }
     button->setFontStyleMove({});

@@ -25,6 +25,7 @@ KavoWindow::KavoWindow(const CaptionLook &look, QWidget *parent)
       systemMenu_(StandardSystemMenu())
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    UseWindowPalette(this);
     setFont(BaseFont());
     setMouseTracking(true);
 
@@ -332,6 +333,16 @@ void KavoWindow::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     QDialog::mouseDoubleClickEvent(event);
+}
+
+void PrepareSystemMenu(KavoWindow *window, bool sizeable)
+{
+    window->setSystemMenuEntries(PreparedSystemMenu(window->systemMenuEntries(), sizeable));
+}
+
+void PrepareMainSystemMenu(KavoWindow *window)
+{
+    window->setSystemMenuEntries(PreparedMainSystemMenu(window->systemMenuEntries()));
 }
 
 }  // namespace quillet

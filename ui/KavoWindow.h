@@ -118,4 +118,9 @@ private:
     QPoint resizeStartPos_;
 };
 
+// The system menu of a window prepared as a dialog (PreparedSystemMenu) or as the main
+// window (PreparedMainSystemMenu), from the entries it holds now.
+void PrepareSystemMenu(KavoWindow *window, bool sizeable);
+void PrepareMainSystemMenu(KavoWindow *window);
+
 }  // namespace quillet

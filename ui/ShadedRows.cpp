@@ -1,10 +1,11 @@
 #include "ui/ShadedRows.h"
 
 #include "core/settings/Settings.h"
+#include "ui/Look.h"
 
 namespace quillet {
 
-QColor RowShadeColour() { return QColor(0xE3, 0xE3, 0xE3); }
+QColor RowShadeColour() { return colours::Light3D; }
 
 bool RowShaded(int row) { return Settings::Instance().Line() && row % 2 == 1; }
 

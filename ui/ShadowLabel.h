@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QLabel>
 
+#include "ui/Look.h"
+
 namespace quillet {
 
 class ShadowLabel : public QLabel {
@@ -27,7 +29,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor shadowColour_{Qt::gray};
+    QColor shadowColour_{colours::Gray};
     int shadowSize_ = 1;
 };
 

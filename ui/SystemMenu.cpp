@@ -1,7 +1,6 @@
 #include "ui/SystemMenu.h"
 
 #include "core/text/Language.h"
-#include "ui/KavoWindow.h"
 
 namespace quillet {
 
@@ -16,22 +15,20 @@ void DeleteSystemMenuEntry(QList<SystemCommand> &entries, int position)
         entries.removeAt(position);
 }
 
-void PrepareSystemMenu(KavoWindow *window, bool sizeable)
+QList<SystemCommand> PreparedSystemMenu(QList<SystemCommand> entries, bool sizeable)
 {
-    QList<SystemCommand> entries = window->systemMenuEntries();
     DeleteSystemMenuEntry(entries, 0);
     const int position = sizeable ? 2 : 1;
     for (int count = sizeable ? 3 : 4; count > 0; --count)
         DeleteSystemMenuEntry(entries, position);
     entries << scSeparator << scAbout;
-    window->setSystemMenuEntries(entries);
+    return entries;
 }
 
-void PrepareMainSystemMenu(KavoWindow *window)
+QList<SystemCommand> PreparedMainSystemMenu(QList<SystemCommand> entries)
 {
-    QList<SystemCommand> entries = window->systemMenuEntries();
     entries << scSeparator << scAbout;
-    window->setSystemMenuEntries(entries);
+    return entries;
 }
 
 QString SystemCommandText(SystemCommand command)

@@ -11,8 +11,6 @@ class QMenu;
 
 namespace quillet {
 
-class KavoWindow;
-
 enum SystemCommand : int {
     scSeparator = 0,
     scRestore = 1,
@@ -32,12 +30,12 @@ QList<SystemCommand> StandardSystemMenu();
 void DeleteSystemMenuEntry(QList<SystemCommand> &entries, int position);
 
 // Dialogs and the viewer: sizeable windows keep Move, Size, Close, others Move, Close;
-// then a separator and "&About...".
-void PrepareSystemMenu(KavoWindow *window, bool sizeable);
+// then a separator and "&About...". Positions are deleted as the entries stand now.
+QList<SystemCommand> PreparedSystemMenu(QList<SystemCommand> entries, bool sizeable);
 
 // The main window and the folder chooser keep every entry and add a separator and
 // "&About...".
-void PrepareMainSystemMenu(KavoWindow *window);
+QList<SystemCommand> PreparedMainSystemMenu(QList<SystemCommand> entries);
 
 // The text of an entry in the current language ("&About..." is the same in both).
 QString SystemCommandText(SystemCommand command);

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include "core/DisplayText.h"
+#include "core/look/Look.h"
+
 namespace quillet {
 
 void ReportDocument::Write(const QString &text)
@@ -113,7 +116,7 @@ QByteArray WriteRtf(const ReportDocument &document)
         IndexOf(colours, run.Font.Colour);
     }
     if (fonts.isEmpty())
-        fonts.append(QStringLiteral("Times New Roman"));
+        fonts.append(QString::fromLatin1(look::family::TimesNewRoman));
 
     QByteArray out("{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1\n{\\fonttbl");
     for (int i = 0; i < fonts.size(); ++i) {

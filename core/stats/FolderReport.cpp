@@ -5,17 +5,19 @@
 #include <QFile>
 #include <QLocale>
 
+#include "core/DisplayText.h"
+#include "core/look/Look.h"
 #include "core/stats/StatisticsTexts.h"
 
 namespace quillet {
 
 namespace {
-const ReportColour black{0, 0, 0};
-const ReportColour purple{0x80, 0x00, 0x80};
-const ReportColour maroon{0x80, 0x00, 0x00};
-const ReportColour blue{0x00, 0x00, 0xFF};
-const QString timesNewRoman = QStringLiteral("Times New Roman");
-const QString tahoma = QStringLiteral("Tahoma");
+const ReportColour black = ReportColourOf(look::rgb::Black);
+const ReportColour purple = ReportColourOf(look::rgb::Purple);
+const ReportColour maroon = ReportColourOf(look::rgb::Maroon);
+const ReportColour blue = ReportColourOf(look::rgb::Blue);
+const QString timesNewRoman = QString::fromLatin1(look::family::TimesNewRoman);
+const QString tahoma = QString::fromLatin1(look::family::Tahoma);
 }  // namespace
 
 void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, const FolderRowList &rows,
@@ -57,7 +59,7 @@ void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, c
         if (row.Images == 0)
             continue;
         document.SetFont({tahoma, 10, black, false});
-        writePadded(locale.toString(qulonglong(row.Images)), 60);
+        writePadded(DisplayNumber(row.Images, locale), 60);
         document.SetBold(true);
         for (int group = 1; group < ImageGroupCount; ++group) {
             document.Tab();
@@ -67,7 +69,7 @@ void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, c
         }
         document.SetFont({timesNewRoman, 10, blue, false});
         document.Tab();
-        document.Write(QFile::decodeName(QByteArray::fromStdString(row.Key)));
+        document.Write(DisplayText(row.Key));
         document.LineBreak();
     }
 }
@@ -85,7 +87,7 @@ ReportDocument FolderReportOfScan(const ScanResults &scan, int languageIndex, co
 {
     ReportDocument document;
     const int indent = qRound(2.0 * dotsPerInch / 72.0);
-    BuildFolderReport(document, QFile::decodeName(QByteArray::fromStdString(scan.ScannedFolder)), scan.FolderRows,
+    BuildFolderReport(document, DisplayText(scan.ScannedFolder), scan.FolderRows,
                       languageIndex, PadInFrontBy(markWidth), indent, step, dotsPerInch);
     return document;
 }

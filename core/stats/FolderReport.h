@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "core/look/Look.h"
 #include "core/report/ReportDocument.h"
 #include "core/stats/FolderScan.h"
 
@@ -26,8 +27,8 @@ void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, c
 
 // The font the report pads in: the table's marks, "Tahoma" 10 point bold, drawn 13 pixels
 // high as on a 96-pixel-per-inch screen. A measure in any other font gives other blanks.
-inline constexpr const char *ReportMarkFamily = "Tahoma";
-inline constexpr int ReportMarkPixels = (10 * 96 + 36) / 72;
+inline constexpr const char *ReportMarkFamily = look::family::Tahoma;
+inline constexpr int ReportMarkPixels = look::PointsToPixels(10);
 inline constexpr bool ReportMarkBold = true;
 
 // As many whole blanks in front as fit into the width left beside the text (PadToWidth

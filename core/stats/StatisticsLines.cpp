@@ -2,14 +2,13 @@
 
 #include <numeric>
 
+#include "core/DisplayText.h"
 #include "core/stats/ElapsedTime.h"
 #include "core/stats/StatisticsTexts.h"
 
 namespace quillet {
 
 namespace {
-
-QString Number(const QLocale &locale, std::uint64_t value) { return locale.toString(qulonglong(value)); }
 
 }  // namespace
 
@@ -19,11 +18,11 @@ StatisticsLineList ListStatisticsLines(const ImageListTotals &totals, int langua
     const std::uint64_t processed =
         std::accumulate(totals.GroupCounts.begin() + 1, totals.GroupCounts.end(), std::uint64_t(0));
     StatisticsLineList lines{
-        {texts.totalFiles[languageIndex], Number(locale, totals.GroupCounts[0])},
-        {texts.processed[languageIndex], Number(locale, processed), StatisticsValueLook::Count, true},
+        {texts.totalFiles[languageIndex], DisplayNumber(totals.GroupCounts[0], locale)},
+        {texts.processed[languageIndex], DisplayNumber(processed, locale), StatisticsValueLook::Count, true},
     };
     if (totals.SizeClassCounts[scUnknown] > 0)
-        lines.push_back({texts.readError[languageIndex], Number(locale, totals.SizeClassCounts[scUnknown]),
+        lines.push_back({texts.readError[languageIndex], DisplayNumber(totals.SizeClassCounts[scUnknown], locale),
                          StatisticsValueLook::ReadErrors, true});
     return lines;
 }
@@ -33,12 +32,12 @@ StatisticsLineList ScanStatisticsLines(const ScanResults &scan, int languageInde
     const StatisticsTexts &texts = StatTexts();
     StatisticsLineList lines{
         {texts.scanningTime[languageIndex], FormatElapsed(scan.ScanTime, languageIndex), StatisticsValueLook::Time},
-        {texts.scanned[languageIndex] + texts.folders[languageIndex], Number(locale, scan.ScanFolders)},
-        {texts.files[languageIndex], Number(locale, scan.ScanFiles), StatisticsValueLook::Count, true},
-        {texts.found[languageIndex], Number(locale, scan.ScanFound)},
+        {texts.scanned[languageIndex] + texts.folders[languageIndex], DisplayNumber(scan.ScanFolders, locale)},
+        {texts.files[languageIndex], DisplayNumber(scan.ScanFiles, locale), StatisticsValueLook::Count, true},
+        {texts.found[languageIndex], DisplayNumber(scan.ScanFound, locale)},
     };
     if (scan.ScanSizeClassCounts[scUnknown] > 0)
-        lines.push_back({texts.readError[languageIndex], Number(locale, scan.ScanSizeClassCounts[scUnknown]),
+        lines.push_back({texts.readError[languageIndex], DisplayNumber(scan.ScanSizeClassCounts[scUnknown], locale),
                          StatisticsValueLook::ReadErrors, true});
     if (scan.Stopped)
         lines.push_back({texts.scanningAborted[languageIndex], QString(), StatisticsValueLook::Notice});

@@ -1,4 +1,5 @@
 #include "core/volumes/DriveTable.h"
+#include "core/DisplayText.h"
 
 #include <algorithm>
 
@@ -20,8 +21,8 @@ bool tWindowDriveParameter::SameDrive(const tWindowDriveParameter &other) const
 
 QString DriveCaption(const std::string &mark, const std::string &label)
 {
-    return QLatin1Char('[') + QFile::decodeName(QByteArray::fromStdString(mark))
-           + QLatin1String("]  ") + QFile::decodeName(QByteArray::fromStdString(label));
+    return QLatin1Char('[') + DisplayText(mark)
+           + QLatin1String("]  ") + DisplayText(label);
 }
 
 int HomeDrive(const DriveTable &table)

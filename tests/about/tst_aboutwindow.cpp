@@ -7,6 +7,7 @@
 
 #include "core/text/Language.h"
 #include "ui/GradientCaption.h"
+#include "tests/support/WidgetPictures.h"
 #include "ui/SystemMenu.h"
 #include "windows/about/QrPicture.h"
 #include "windows/about/TfrmAbout.h"
@@ -27,15 +28,6 @@ SystemInformation SampleSystem()
     system.processorCount = 4;
     system.clockKiloHertz = 2600000;
     return system;
-}
-
-void SavePicture(QWidget *window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QVERIFY(window->grab().save(folder + QLatin1Char('/') + name));
 }
 
 }  // namespace
@@ -64,7 +56,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.geometry(), window.finalGeometry());
         QCOMPARE(window.captionText(), caption.arg(QGuiApplication::applicationDisplayName()));
-        SavePicture(&window, language == 0 ? QStringLiteral("about-en.png") : QStringLiteral("about-ru.png"));
+        QVERIFY(test::SaveGrab(window, language == 0 ? QStringLiteral("about-en.png") : QStringLiteral("about-ru.png")));
     }
 
     void menuAndKeys()
@@ -149,7 +141,7 @@ private slots:
                     picture = label;
             QVERIFY(picture);
             QVERIFY(qAbs(picture->mapTo(&window, picture->rect().center()).x() - window.rect().center().x()) <= 1);
-            SavePicture(&window, language == 0 ? QStringLiteral("about-qr.png") : QStringLiteral("about-qr-ru.png"));
+            QVERIFY(test::SaveGrab(window, language == 0 ? QStringLiteral("about-qr.png") : QStringLiteral("about-qr-ru.png")));
         }
     }
 };

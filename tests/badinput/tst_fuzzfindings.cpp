@@ -1,7 +1,11 @@
 // Inputs that the fuzz targets (fuzz/) found faults with, read again by the reader they
-// broke. The files in regressions/ are named after the target: <target>-<what>. Under
-// the sanitizers a fault shows as a report; the values are checked everywhere.
+// broke, or crafted at the edges each reader must hold. The files in regressions/ are
+// named after the target: <target>-<what>. Each is read as its target reads it and held
+// to the same promises; under the sanitizers a fault shows as a report too.
 #include <QtTest>
+
+#include <algorithm>
+#include <vector>
 
 #include <QDir>
 
@@ -16,24 +20,55 @@ using namespace quillet::test;
 
 namespace {
 
-// What the fuzz target of that name does with its input.
+// What the fuzz target of that name does with its input, and the promises it checks.
 void ReadAsTarget(const QString &target, const QByteArray &bytes)
 {
-    if (target == "probe" || target == "jpeg_header" || target == "metafile_header") {
-        Scratch scratch;
+    Scratch scratch;
+    const auto inputAs = [&](ImageKind kind) {
+        return scratch.Write("input" + std::string(ImageExtensions[kind]), bytes);
+    };
+    if (target == "probe") {
+        // A readable regular file is never "unreadable", and keeps the kind of its name.
         for (int k = 1; k < ImageKindCount; ++k) {
-            const std::string path = scratch.Write("input" + std::string(ImageExtensions[k]), bytes);
             ImageSize size;
-            ProbeImageSize(path, size);
+            const ImageKind kind = ProbeImageSize(inputAs(ImageKind(k)), size);
             QVERIFY(!size.Unreadable);
-            ImageKind kind = ImageKind(k);
-            LoadPictureSize(path, kind, size);
+            QVERIFY(kind == ImageKind(k) || kind == ikNone);
+        }
+    } else if (target == "jpeg_header" || target == "metafile_header") {
+        const bool jpeg = target == "jpeg_header";
+        const std::vector<ImageKind> kinds = jpeg ? std::vector<ImageKind>{ikJpeg, ikJpg}
+                                                  : std::vector<ImageKind>{ikEmf, ikWmf};
+        for (ImageKind start : kinds) {
+            ImageKind kind = start;
+            ImageSize size;
+            LoadPictureSize(inputAs(start), kind, size);
+            QVERIFY(!size.Unreadable);
+            QVERIFY(kind == start || kind == ikNone);
+            if (kind == ikNone)
+                QVERIFY(size.Width == 0 && size.Height == 0);
         }
     } else if (target == "anicursor") {
-        for (const AniCursorFrame &frame : ParseAniCursor(bytes).Frames)
+        const AniCursor cursor = ParseAniCursor(bytes);
+        if (cursor.IsNull())
+            return;
+        // Steps in range, one duration per step, every step at least a jiffy.
+        QVERIFY(!cursor.Sequence.isEmpty());
+        QCOMPARE(cursor.StepJiffies.size(), cursor.Sequence.size());
+        for (qsizetype i = 0; i < cursor.Sequence.size(); ++i) {
+            QVERIFY(cursor.Sequence[i] >= 0 && cursor.Sequence[i] < cursor.Frames.size());
+            QVERIFY(cursor.StepJiffies[i] >= 1);
+        }
+        for (const AniCursorFrame &frame : cursor.Frames)
             (void)DecodeCursorImage(frame.Image);
     } else if (target == "cursor_image") {
-        (void)DecodeCursorImage(bytes);
+        for (int side : {16, 32, 256}) {
+            const CursorImage image = DecodeCursorImage(bytes, side);
+            if (image.IsNull())
+                continue;
+            QVERIFY(image.Width <= MaxCursorImageSide && image.Height <= MaxCursorImageSide);
+            QVERIFY(!image.Png.isEmpty() || image.Argb.size() == qsizetype(image.Width) * image.Height);
+        }
     } else if (target == "settings") {
         (void)ParseIniInteger(bytes);
         IniFile ini = IniFile::FromBytes(bytes);
@@ -46,21 +81,37 @@ void ReadAsTarget(const QString &target, const QByteArray &bytes)
     }
 }
 
+QStringList RegressionFiles() { return QDir(QStringLiteral(QUILLET_REGRESSIONS)).entryList(QDir::Files, QDir::Name); }
+
 }  // namespace
 
 class TestFuzzFindings : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every fuzz target keeps inputs of its own here, so that each reader is read again.
+    void everyFuzzTargetHasRegressionInputs()
+    {
+        const QStringList targets = QDir(QStringLiteral(QUILLET_FUZZ_TARGETS))
+                                        .entryList({QStringLiteral("*_fuzzer.cpp")}, QDir::Files, QDir::Name);
+        QVERIFY(targets.size() >= 6);
+        const QStringList files = RegressionFiles();
+        for (QString target : targets) {
+            target.chop(int(qstrlen("_fuzzer.cpp")));
+            const bool kept = std::any_of(files.cbegin(), files.cend(),
+                                          [&](const QString &file) { return file.startsWith(target + '-'); });
+            QVERIFY2(kept, qPrintable("no regression input for " + target));
+        }
+    }
+
     void savedInputs_data()
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QByteArray>("bytes");
-        const QDir folder(QStringLiteral(QUILLET_REGRESSIONS));
-        for (const QFileInfo &file : folder.entryInfoList(QDir::Files, QDir::Name)) {
-            QFile input(file.filePath());
+        for (const QString &name : RegressionFiles()) {
+            QFile input(QStringLiteral(QUILLET_REGRESSIONS) + '/' + name);
             QVERIFY(input.open(QIODevice::ReadOnly));
-            QTest::newRow(qPrintable(file.fileName())) << file.fileName().section('-', 0, 0) << input.readAll();
+            QTest::newRow(qPrintable(name)) << name.section('-', 0, 0) << input.readAll();
         }
     }
     void savedInputs()

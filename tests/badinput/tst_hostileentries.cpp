@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <map>
 #include <set>
 
 #include "BadInput.h"
@@ -105,12 +106,13 @@ private slots:
         ImageListTotals totals;
         QVERIFY(LoadImageRows(scratch.Path(), 0, rows, totals));
         QCOMPARE(totals.ReadErrors, 0u);
+        // The picture and the link to it; no folder, FIFO, socket, link to a folder, or
+        // link that leads nowhere.
+        QCOMPARE(RowNames(rows), (std::set<std::string>{"real.png", "link.png"}));
         for (const ImageRow &row : rows) {
-            const std::string &name = row.Name;
-            const bool picture = name == "real.png" || name == "link.png";
-            QVERIFY2(picture ? row.Size.Width == 12 && row.Size.Height == 34 : row.Kind == ikNone, name.c_str());
+            QCOMPARE(row.Kind, ikPng);
+            QVERIFY2(row.Size == (ImageSize{12, 34, false}), row.Name.c_str());
         }
-        QVERIFY(RowNames(rows).count("real.png"));
 
         ScanResults scan;
         ScanFolder(scratch.Path(), FilterMasks(0), scan);
@@ -130,23 +132,43 @@ private slots:
     {
         Scratch scratch;
         const std::string folder = scratch.MakeFolder("-folder\n\xff");
-        const std::vector<std::string> names = {"\xff\xfe.png", "new\nline.gif", "-dash.bmp", "--help.ico",
-                                                " blank .jpg", "tab\there.wmf"};
-        const QByteArray png = PngBytes(3, 4);
-        for (const std::string &name : names)
-            WriteBytes(folder + "/" + name, png);
+        // Each file holds a picture of its own kind, 3 x 4 where the format says so.
+        const std::map<std::string, QByteArray> files = {
+            {"\xff\xfe.png", PngBytes(3, 4)},   {"new\nline.gif", GifBytes(3, 4)},
+            {"-dash.bmp", BmpBytes(3, 4)},        {"--help.ico", IcoBytes(3, 4)},
+            {" blank .jpg", JpegBytes(3, 4)},     {"tab\there.wmf", WmfBytes(0, 0, 45, 60, 1440)},
+        };
+        std::vector<std::string> names;
+        for (const auto &[name, bytes] : files) {
+            WriteBytes(folder + "/" + name, bytes);
+            names.push_back(name);
+        }
 
         std::vector<ImageRow> rows;
         ImageListTotals totals;
         QVERIFY(LoadImageRows(folder, 0, rows, totals));
         QCOMPARE(RowNames(rows), std::set<std::string>(names.begin(), names.end()));
         QCOMPARE(totals.ReadErrors, 0u);
-        for (const ImageRow &row : rows)
-            QVERIFY(row.Kind == ikNone || row.Kind == KindOfName(row.Name));
+        // Every file was probed through its odd name: the same kind and size as the same
+        // bytes under a plain name.
+        const std::string plain = scratch.MakeFolder("plain");
+        for (const ImageRow &row : rows) {
+            const std::string &name = row.Name;
+            const std::string reference = plain + "/picture" + name.substr(name.rfind('.'));
+            WriteBytes(reference, files.at(name));
+            ImageSize expected;
+            QCOMPARE(ProbeImageSize(reference, expected), KindOfName(name));
+            QVERIFY(expected.Width != 0 && expected.Height != 0);
+            QCOMPARE(row.Kind, KindOfName(name));
+            QVERIFY2(row.Size == expected, name.c_str());
+        }
+        RemoveContents(plain);
+        ::rmdir(plain.c_str());
 
         ScanResults scan;
         ScanFolder(scratch.Path(), FilterMasks(0), scan);
         QCOMPARE(scan.ScanFiles, names.size());
+        QCOMPARE(scan.ScanFound, names.size());
         QCOMPARE(scan.ReadErrors, 0u);
         QCOMPARE(scan.ScanFolders, 2u);
         QCOMPARE(scan.FolderRows.size(), 1u);
@@ -168,8 +190,8 @@ private slots:
         QVERIFY2(refused.Err.contains("unknown option"), refused.Err.constData());
         QCOMPARE(relative.Status, 0);
         QVERIFY(relative.Out.contains("Files seen\t6\n"));
-        for (const std::string &name : names)
-            QCOMPARE(FileBytes(folder + "/" + name), png);
+        for (const auto &[name, bytes] : files)
+            QCOMPARE(FileBytes(folder + "/" + name), bytes);
     }
 
     void unreadableFilesAndFolders()

@@ -2,35 +2,24 @@
 // A machine for the chooser tests: a home folder with a few folders on a root volume
 // read from a mount table of our own, and an answering hand for message windows.
 
-#include <fstream>
 #include <functional>
 
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
 
-#include "platform/volumes/Volumes.h"
-#include "tests/support/TestFiles.h"
+#include "tests/support/FakeMountTable.h"
 #include "ui/KavoBitBtn.h"
 #include "ui/messages/TfrmKavoMsg.h"
 
 namespace quillet::test {
 
-struct ChooserMachine {
-    Scratch dir;
-    VolumeSources sources;
-
+struct ChooserMachine : FakeMountTable {
     ChooserMachine()
+        : FakeMountTable({"home/Pictures", "home/Pictures/Holidays", "home/Pictures/Holidays/2024",
+                          "home/Pictures/Scans", "home/Music", "home/Documents"})
     {
-        sources.MountTable = dir.Path("mountinfo");
-        sources.HomeFolder = dir.MakeFolder("home");
-        sources.LabelFolder = dir.MakeFolder("labels");
-        for (const char *name : {"home/Pictures", "home/Pictures/Holidays", "home/Pictures/Holidays/2024",
-                                 "home/Pictures/Scans", "home/Music", "home/Documents"})
-            dir.MakeFolder(name);
-        std::ofstream(sources.MountTable) << "1 0 254:0 / / rw - ext4 /dev/vda rw\n";
     }
-    std::string Home(const std::string &below = {}) const { return dir.Path("home/") + below; }
 };
 
 // Answers the next message window with its left button (Yes, OK) or its right one, and

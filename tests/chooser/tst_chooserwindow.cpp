@@ -8,6 +8,7 @@
 #include "core/text/Language.h"
 #include "tests/chooser/ChooserFixture.h"
 #include "ui/ResizeGrip.h"
+#include "tests/support/WidgetPictures.h"
 #include "ui/drives/KavoDriveBox.h"
 #include "ui/messages/TfrmKavoMsg.h"
 #include "ui/tree/KavoTreeView.h"
@@ -205,7 +206,6 @@ private slots:
 
     void pictures()
     {
-        const QString folder = test::PictureFolder();
         ChooserMachine machine;
         for (int language : {0, 1}) {
             LanguageSwitch::Instance().SetLanguage(language);
@@ -214,7 +214,7 @@ private slots:
             dialog.show();
             Settle();
             const QString name = language ? "chooser-ru.png" : "chooser-en.png";
-            QVERIFY(dialog.grab().save(folder + "/" + name));
+            QVERIFY(test::SaveGrab(dialog, name));
         }
         LanguageSwitch::Instance().SetLanguage(0);
     }

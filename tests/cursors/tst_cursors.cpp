@@ -7,6 +7,7 @@
 
 #include "platform/cursors/CursorSlots.h"
 #include "tests/support/TestPictures.h"
+#include "tests/support/WidgetPictures.h"
 
 using namespace quillet;
 
@@ -167,8 +168,7 @@ private slots:
             for (int i = 0; i < frames.size(); ++i)
                 painter.drawPixmap(i * Cell + 2, row * Cell + 2, frames[i].pixmap());
         painter.end();
-        const QString folder = test::PictureFolder();
-        QVERIFY(sheet.save(folder + "/cursors.png"));
+        QVERIFY(test::SavePicture(sheet, "cursors.png"));
     }
 };
 

@@ -10,7 +10,9 @@
 #include "core/text/Language.h"
 #include "platform/icons/IconTable.h"
 #include "platform/volumes/MountWatcher.h"
+#include "tests/support/FakeMountTable.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WidgetPictures.h"
 #include "ui/drives/DriveItemDelegate.h"
 #include "ui/drives/FolderTreeMenu.h"
 #include "ui/drives/KavoDriveBox.h"
@@ -26,38 +28,13 @@ namespace {
 
 // A fixture machine: a home folder on "/", and volumes the test mounts and unmounts by
 // rewriting the mount table.
-struct FixtureMachine {
-    Scratch dir;
-    VolumeSources sources;
-
+struct FixtureMachine : FakeMountTable {
     FixtureMachine()
+        : FakeMountTable({"home/Documents", "home/Music", "home/Pictures", "home/Pictures/Holidays",
+                          "home/Pictures/Holidays/2024", "home/Pictures/Holidays/2025", "home/Pictures/Icons",
+                          "home/Pictures/Scans", "home/Videos", "usb", "usb/Photos", "disc", "disc/Covers", "net",
+                          "net/Shared"})
     {
-        sources.MountTable = dir.Path("mountinfo");
-        sources.HomeFolder = dir.MakeFolder("home");
-        sources.LabelFolder = dir.MakeFolder("labels");
-        for (const char *name : {"home/Documents", "home/Music", "home/Pictures", "home/Pictures/Holidays",
-                                 "home/Pictures/Holidays/2024", "home/Pictures/Holidays/2025", "home/Pictures/Icons",
-                                 "home/Pictures/Scans", "home/Videos", "usb", "usb/Photos", "disc", "disc/Covers",
-                                 "net", "net/Shared"})
-            dir.MakeFolder(name);
-        Mount({});
-    }
-    void Mount(std::initializer_list<const char *> names) const
-    {
-        static const std::map<std::string, std::string> volumes{
-            {"usb", "8:17 / %s rw - ext4 /dev/sdb1 rw\n"},
-            {"disc", "11:0 / %s ro - iso9660 /dev/sr0 ro\n"},
-            {"net", "0:53 / %s rw - nfs4 server:/export rw\n"},
-        };
-        std::string text = "1 0 254:0 / / rw - ext4 /dev/vda rw\n";
-        int id = 1;
-        for (const char *name : names) {
-            // Each volume keeps its device number wherever it stands in the table.
-            const std::string &line = volumes.at(name);
-            const std::size_t at = line.find("%s");
-            text += std::to_string(++id) + " 1 " + line.substr(0, at) + dir.Path(name) + line.substr(at + 2);
-        }
-        std::ofstream(sources.MountTable, std::ios::trunc) << text;
     }
     QString Mark(const char *name) const { return QString::fromStdString(dir.Path(name)); }
 };
@@ -293,14 +270,14 @@ void TestDriveBox::pictures()
         tree->setCurrentItem(holidays->child(0));
         tree->SetCurrentNode(holidays->child(0));
         TKavoTreeView::SetNodeBold(holidays->child(0), true);
-        QVERIFY(pane.grab().save(PicturePath(QStringLiteral("drivebox-tree-%1.png").arg(suffix))));
-        QVERIFY(box->grab().save(PicturePath(QStringLiteral("drivebox-closed-%1.png").arg(suffix))));
+        QVERIFY(test::SaveGrab(pane, QStringLiteral("drivebox-tree-%1.png").arg(suffix)));
+        QVERIFY(test::SaveGrab(*box, QStringLiteral("drivebox-closed-%1.png").arg(suffix)));
 
         box->setCurrentIndex(2);
         box->showPopup();
         QVERIFY(QTest::qWaitForWindowExposed(box->view()->window()));
         const QImage dropped = box->view()->grab().toImage();
-        QVERIFY(dropped.save(PicturePath(QStringLiteral("drivebox-dropped-%1.png").arg(suffix))));
+        QVERIFY(test::SavePicture(dropped, QStringLiteral("drivebox-dropped-%1.png").arg(suffix)));
         // The open list has the box's tooltip yellow, as the box itself: at the far end of
         // an unselected item, where no text reaches.
         const QRect first = box->view()->visualRect(box->model()->index(0, 0));

@@ -4,6 +4,7 @@
 
 #include "core/text/Language.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WidgetPictures.h"
 #include "ui/Hints.h"
 #include "ui/drives/FolderTreeMenu.h"
 #include "ui/menus/ImageMenu.h"
@@ -99,8 +100,7 @@ private slots:
         QCOMPARE(image.pixelColor(open.left() + 1, open.top() + 1), QColor(Qt::white));  // the strip
         QCOMPARE(image.pixelColor(properties.left(), properties.top()), QColor(Qt::blue));  // the frame
         QCOMPARE(image.pixelColor(properties.left() + 1, properties.top() + 1), QColor(Qt::cyan));
-        const QString folder = test::PictureFolder();
-        QVERIFY(image.save(folder + QStringLiteral("/tree-popup-en.png")));
+        QVERIFY(test::SavePicture(image, QStringLiteral("tree-popup-en.png")));
         menu.pmTreeView->hide();
     }
 

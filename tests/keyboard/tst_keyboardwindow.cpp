@@ -8,6 +8,7 @@
 
 #include "core/settings/Settings.h"
 #include "core/text/Language.h"
+#include "tests/support/WidgetPictures.h"
 #include "ui/KavoBitBtn.h"
 #include "ui/TextMeasure.h"
 #include "ui/WindowKit.h"
@@ -111,11 +112,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.captionText(), language == 0 ? QStringLiteral("Keyboard layout")
                                                      : QString::fromUtf8("Раскладка клавиатуры"));
-        const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        QVERIFY(window.grab().save(folder + (language == 0 ? "/keyboard-en.png" : "/keyboard-ru.png")));
+        QVERIFY(test::SaveGrab(window, language == 0 ? "keyboard-en.png" : "keyboard-ru.png"));
     }
 };
 

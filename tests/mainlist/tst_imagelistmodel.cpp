@@ -9,6 +9,7 @@
 
 #include "core/text/Language.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WidgetPictures.h"
 #include "windows/main/ImageListView.h"
 #include "windows/main/SortArrows.h"
 #include "tests/support/TestPictures.h"
@@ -209,8 +210,7 @@ private slots:
         QCOMPARE(model.headerData(skHeight, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
         QVERIFY(model.headerData(skHeight, Qt::Horizontal, SortArrowRole).isNull());
 
-        const QString pictures = test::PictureFolder();
-        QVERIFY(view.grab().save(pictures + "/mainlist-sorted-by-width.png"));
+        QVERIFY(test::SaveGrab(view, "mainlist-sorted-by-width.png"));
 
         ClickHeader(view, ImageListModel::WidthColumn);
         QCOMPARE(model.Sort(), (SortState{skWidth, 1}));

@@ -9,6 +9,7 @@
 
 #include "core/settings/Settings.h"
 #include "core/text/Language.h"
+#include "tests/support/WidgetPictures.h"
 #include "ui/menus/ImageMenu.h"
 #include "windows/main/FilterComboBox.h"
 #include "windows/main/ImageListDrawing.h"
@@ -248,7 +249,7 @@ private slots:
         Settings::Instance().setOptions({.Line = true});
         list.viewport()->update();
         QImage image = list.grab().toImage();
-        QVERIFY(image.save(test::PictureFolder() + QStringLiteral("/mainlist-drawing-shaded.png")));
+        QVERIFY(test::SavePicture(image, QStringLiteral("mainlist-drawing-shaded.png")));
         for (int row = 0; row < 6; ++row)
             QCOMPARE(RowGround(list, image, row), row % 2 ? shade : ground);
 
@@ -257,7 +258,7 @@ private slots:
         image = list.grab().toImage();
         for (int row = 0; row < 6; ++row)
             QCOMPARE(RowGround(list, image, row), ground);
-        QVERIFY(image.save(test::PictureFolder() + QStringLiteral("/mainlist-drawing-plain.png")));
+        QVERIFY(test::SavePicture(image, QStringLiteral("mainlist-drawing-plain.png")));
 
         // A selected row keeps the selection colours, shaded or not.
         Settings::Instance().setOptions({.Line = true});
@@ -265,7 +266,7 @@ private slots:
         list.viewport()->update();
         image = list.grab().toImage();
         QCOMPARE(RowGround(list, image, 1), list.palette().color(QPalette::Highlight));
-        QVERIFY(image.save(test::PictureFolder() + QStringLiteral("/mainlist-drawing-selected.png")));
+        QVERIFY(test::SavePicture(image, QStringLiteral("mainlist-drawing-selected.png")));
     }
 
     // The 0 x 32 row's numbers are drawn red; the known sizes of the row above are not.
@@ -464,14 +465,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         box->setCurrentIndex(6);
-        QVERIFY(box->grab().save(test::PictureFolder() + QStringLiteral("/filter-closed-%1.png").arg(Suffix())));
+        QVERIFY(test::SaveGrab(*box, QStringLiteral("filter-closed-%1.png").arg(Suffix())));
         box->setCurrentIndex(0);
         box->showPopup();
         QWidget *popup = box->view()->window();
         QTRY_VERIFY(popup->isVisible());
         box->view()->setCurrentIndex(box->model()->index(6, 0));
         QApplication::processEvents();
-        QVERIFY(popup->grab().save(test::PictureFolder() + QStringLiteral("/filter-dropped-%1.png").arg(Suffix())));
+        QVERIFY(test::SaveGrab(*popup, QStringLiteral("filter-dropped-%1.png").arg(Suffix())));
         box->hidePopup();
 
         SelectRows(*list, {3});
@@ -491,7 +492,7 @@ private slots:
             canvas.drawImage(0, 0, windowImage);
             canvas.drawImage(popupAt, popupImage);
         }
-        QVERIFY(picture.save(test::PictureFolder() + QStringLiteral("/mainlist-popup-%1.png").arg(Suffix())));
+        QVERIFY(test::SavePicture(picture, QStringLiteral("mainlist-popup-%1.png").arg(Suffix())));
         menu.pmListView->hide();
     }
 };

@@ -20,6 +20,7 @@
 #include "core/about/KeyboardRows.h"
 #include "core/settings/Settings.h"
 #include "core/text/Language.h"
+#include "tests/support/FakeMountTable.h"
 #include "tests/support/TestFiles.h"
 #include "platform/volumes/MountWatcher.h"
 #include "ui/Hints.h"
@@ -55,37 +56,6 @@ QStringList NamesInOrder(const ImageListModel &model)
 }
 
 bool Enabled(const TfrmQuillet &window, CommandId command) { return window.Command(command)->isEnabled(); }
-
-// A home folder on "/" and volumes mounted and unmounted by rewriting a mount table.
-struct FixtureMachine {
-    Scratch dir;
-    VolumeSources sources;
-
-    FixtureMachine()
-    {
-        sources.MountTable = dir.Path("mountinfo");
-        sources.HomeFolder = dir.MakeFolder("home");
-        sources.LabelFolder = dir.MakeFolder("labels");
-        for (const char *name : {"home/Pictures", "usb", "usb/Photos", "disc", "disc/Covers"})
-            dir.MakeFolder(name);
-        Mount({});
-    }
-    void Mount(std::initializer_list<const char *> names) const
-    {
-        static const std::map<std::string, std::string> volumes{
-            {"usb", "8:17 / %s rw - ext4 /dev/sdb1 rw\n"},
-            {"disc", "11:0 / %s ro - iso9660 /dev/sr0 ro\n"},
-        };
-        std::string text = "1 0 254:0 / / rw - ext4 /dev/vda rw\n";
-        int id = 1;
-        for (const char *name : names) {
-            const std::string &line = volumes.at(name);
-            const std::size_t at = line.find("%s");
-            text += std::to_string(++id) + " 1 " + line.substr(0, at) + dir.Path(name) + line.substr(at + 2);
-        }
-        std::ofstream(sources.MountTable, std::ios::trunc) << text;
-    }
-};
 
 int ItemOfRoot(const KavoDriveBox &box, const std::string &root)
 {
@@ -617,7 +587,7 @@ private slots:
 
     void driveBoxFollowsTheMountTable()
     {
-        FixtureMachine machine;
+        FakeMountTable machine({"home/Pictures", "usb", "usb/Photos", "disc", "disc/Covers"});
         machine.Mount({"usb"});
         TfrmQuillet window(machine.sources);
         window.show();

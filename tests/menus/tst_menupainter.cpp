@@ -12,6 +12,8 @@
 #include "core/menus/MenuItemMetrics.h"
 #include "core/text/Language.h"
 #include "core/commands/CommandTable.h"
+#include "core/text/MainWindowTexts.h"
+#include "tests/support/WidgetPictures.h"
 #include "ui/menus/ImageMenu.h"
 #include "ui/menus/KavoMenus.h"
 #include "tests/support/TestPictures.h"
@@ -447,13 +449,13 @@ private slots:
             canvas.drawImage(itemRect.left(), bar.height(), menu);
         }
         const QString suffix = language == English ? QStringLiteral("en") : QStringLiteral("ru");
-        QVERIFY(picture.save(test::PictureFolder() + QStringLiteral("/menus-main-menu-%1.png").arg(suffix)));
+        QVERIFY(test::SavePicture(picture, QStringLiteral("menus-main-menu-%1.png").arg(suffix)));
         menus.images->hide();
 
         // The "File" menu alone, nothing selected.
         menus.file->popup(QPoint(0, 0));
         QTRY_VERIFY(menus.file->isVisible());
-        QVERIFY(menus.file->grab().save(test::PictureFolder() + QStringLiteral("/menus-file-menu-%1.png").arg(suffix)));
+        QVERIFY(test::SaveGrab(*menus.file, QStringLiteral("menus-file-menu-%1.png").arg(suffix)));
         menus.file->hide();
 
         if (language == English) {
@@ -465,7 +467,7 @@ private slots:
                 canvas.drawPixmap(12 + index * 36, 2 + 34 - 16 + 2, 0, 0, MenuImagePixmap(index));
             }
             canvas.end();
-            QVERIFY(sheet.save(test::PictureFolder() + QStringLiteral("/menus-images.png")));
+            QVERIFY(test::SavePicture(sheet, QStringLiteral("menus-images.png")));
         }
     }
 };

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/text/Language.h"
+#include "tests/support/WidgetPictures.h"
 #include "ui/GradientCaption.h"
 #include "ui/KavoBitBtn.h"
 #include "ui/WindowKit.h"
@@ -297,7 +298,6 @@ private slots:
     // Pictures to look at: kinds 0, 1, 3 and 4 in both languages.
     void pictures()
     {
-        const QString folder = test::PictureFolder();
         const struct {
             int kind;
             const char *english;
@@ -318,9 +318,9 @@ private slots:
                 TfrmKavoMsg window(OwnerFrame{}, text, sample.kind, false);
                 window.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&window));
-                const QString file = QStringLiteral("%1/message-kind%2-%3.png")
-                                         .arg(folder).arg(sample.kind).arg(language == Russian ? "ru" : "en");
-                QVERIFY(window.grab().save(file));
+                const QString file =
+                    QStringLiteral("message-kind%1-%2.png").arg(sample.kind).arg(language == Russian ? "ru" : "en");
+                QVERIFY(test::SaveGrab(window, file));
             }
         }
     }

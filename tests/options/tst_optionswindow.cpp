@@ -11,6 +11,7 @@
 #include "core/settings/Settings.h"
 #include "core/text/Language.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WidgetPictures.h"
 #include "ui/KavoBitBtn.h"
 #include "ui/KavoLabel.h"
 #include "ui/WindowKit.h"
@@ -240,7 +241,6 @@ private slots:
 
     void pictures()
     {
-        const QString folder = test::PictureFolder();
         SetOptions(true, false, true);
         for (const int language : {int(English), int(Russian)}) {
             LanguageSwitch::Instance().SetLanguage(language);
@@ -248,7 +248,7 @@ private slots:
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QTest::mouseClick(window.lblLine, Qt::LeftButton);  // Set enabled
-            QVERIFY(window.grab().save(QStringLiteral("%1/options-%2.png").arg(folder, language == Russian ? "ru" : "en")));
+            QVERIFY(test::SaveGrab(window, QStringLiteral("options-%1.png").arg(language == Russian ? "ru" : "en")));
         }
     }
 };

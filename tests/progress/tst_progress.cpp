@@ -7,6 +7,7 @@
 
 #include "core/text/Language.h"
 #include "platform/cursors/CursorSlots.h"
+#include "tests/support/WidgetPictures.h"
 #include "ui/WindowKit.h"
 #include "ui/progress/KavoFormProgress.h"
 #include "ui/progress/ProgressGauge.h"
@@ -392,7 +393,6 @@ void TestProgress::onlyF1IsHandled()
 
 void TestProgress::pictures()
 {
-    const QString folder = test::PictureFolder();
     for (int language : {int(English), int(Russian)}) {
         LanguageSwitch::Instance().SetLanguage(language);
         for (int mode : {int(pmScanning), int(pmLoading), int(pmPleaseWait)}) {
@@ -411,7 +411,7 @@ void TestProgress::pictures()
             WaitForRepaintInterval();
             mode == pmScanning ? void(StepFile()) : StepRemaining();
             const QString name = QStringLiteral("progress-mode%1-%2.png").arg(mode).arg(language == English ? "en" : "ru");
-            QVERIFY(ProgressWindow()->grab().save(folder + QLatin1Char('/') + name));
+            QVERIFY(test::SaveGrab(*ProgressWindow(), name));
             CloseProgress();
         }
     }

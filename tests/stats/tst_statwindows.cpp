@@ -22,6 +22,7 @@
 #include "core/stats/StatisticsTexts.h"
 #include "core/text/Language.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WidgetPictures.h"
 #include "ui/KavoBitBtn.h"
 #include "ui/TextMeasure.h"
 #include "ui/WindowKit.h"
@@ -36,7 +37,49 @@ using namespace quillet::test;
 namespace {
 
 const OwnerFrame mainWindow{100, 50, 700, 900};
-constexpr int PathHeight = 28, LineHeight = 22, ButtonRowHeight = 36;
+
+QRect RectIn(QWidget *area, QWidget *widget) { return QRect(widget->mapTo(area, QPoint(0, 0)), widget->size()); }
+
+// The window's parts stand from top to bottom, each whole and below the one before: the
+// path, its lines, the two tables (when shown, every row in sight), the buttons; the
+// client area ends with the button row, and the buttons hold their captions.
+void CheckLayout(TfrmStat &window, int lineCount)
+{
+    QWidget *client = window.clientArea();
+    QList<QRect> parts{RectIn(client, window.pathLine())};
+    // Labels at one height make one line.
+    QMap<int, QRect> lines;
+    for (QLabel *label : client->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(&window) || label->textFormat() != Qt::RichText)
+            continue;
+        const QRect rect = RectIn(client, label);
+        lines[rect.top()] |= rect;
+    }
+    QCOMPARE(int(lines.size()), lineCount);
+    parts << lines.values();
+    if (window.tablesShown()) {
+        for (StatisticsTable *table : {window.groupTable(), window.sizeTable()})
+            QVERIFY(table->height() >= table->contentHeight());
+        const QRect groups = RectIn(client, window.groupTable()), sizes = RectIn(client, window.sizeTable());
+        QCOMPARE(groups.top(), sizes.top());
+        QVERIFY(groups.right() < sizes.left());
+        parts << (groups | sizes);
+    }
+    const QRect close = RectIn(client, window.closeButton());
+    parts << close;
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        QVERIFY2(parts[i].top() > parts[i - 1].bottom(), qPrintable(QString::number(i)));
+    QCOMPARE(window.clientHeight(), client->height());
+    QVERIFY(close.bottom() < window.clientHeight());
+    QVERIFY(window.clientHeight() - close.bottom() < close.height());
+    for (TKavoBitBtn *button : {window.infoButton(), window.closeButton()}) {
+        if (button->isVisibleTo(&window))
+            QVERIFY(TextWidthInFont(button->text(), button->font())
+                        + (button->icon().isNull() ? 0 : button->iconSize().width()) < button->width());
+    }
+    if (window.infoButton()->isVisibleTo(&window))
+        QCOMPARE(RectIn(client, window.infoButton()).top(), close.top());
+}
 
 ScanResults SampleScan(bool stopped)
 {
@@ -58,18 +101,11 @@ ScanResults SampleScan(bool stopped)
     return scan;
 }
 
-QString OutputFolder()
-{
-    const QString folder = qEnvironmentVariable("QUILLET_TEST_OUTPUT", QDir::tempPath() + "/test-pictures");
-    QDir().mkpath(folder);
-    return folder;
-}
-
 void SavePicture(QWidget *window, const QString &name)
 {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QVERIFY(window->grab().save(OutputFolder() + "/" + name + ".png"));
+    QVERIFY(test::SaveGrab(*window, name + ".png"));
     window->hide();
 }
 
@@ -117,7 +153,7 @@ private slots:
         QCOMPARE(window.lineTexts(), QStringList{"Total files: 0, processed: 0"});
         QVERIFY(!window.tablesShown());
         QVERIFY(window.infoButton()->isHidden());
-        QCOMPARE(window.clientHeight(), PathHeight + LineHeight + ButtonRowHeight);
+        CheckLayout(window, 1);
         QCOMPARE(window.captionText(), QString("Statistics about the images in folder"));
         QCOMPARE(window.pathLine()->text(), QString("/tmp/empty/"));
     }
@@ -150,8 +186,11 @@ private slots:
         QCOMPARE(window.groupTable()->rowCount(), 2);
         QCOMPARE(window.groupTable()->row(1).cells[0].constFirst().text, QString("70,004"));
         QCOMPARE(window.sizeTable()->rowCount(), 2);  // 16x16 and Other; no row for class 1
-        QCOMPARE(window.clientHeight(), PathHeight + LineHeight + 20 + 2 * 18 + 6 + ButtonRowHeight);
-        QCOMPARE(window.width(), 490 + BorderExtra());
+        CheckLayout(window, 1);
+        // The tables' rows make the window taller than one without them.
+        TfrmStat empty(mainWindow, smLoadedList, "/tmp/pictures/", ImageListTotals{}, ScanResults{});
+        QVERIFY(window.clientHeight() >= empty.clientHeight() + window.groupTable()->contentHeight());
+        QCOMPARE(window.width(), empty.width());
     }
 
     void folderScan()
@@ -163,13 +202,11 @@ private slots:
                                                   "Found for processing: 71,630, read error: 5", "Scanning aborted"}));
         QCOMPARE(window.captionText(), QString("Statistics about the images in folders"));
         QVERIFY(!window.infoButton()->isHidden());
-        QCOMPARE(window.infoButton()->width(), 111);
-        QCOMPARE(window.closeButton()->width(), 75);
         // Groups: ICO, GIF, JPG, JPEG, PNG, WMF; sizes: 16, 32, 64, 128, 256, Other.
         QCOMPARE(window.groupTable()->rowCount(), 6);
         QCOMPARE(window.sizeTable()->rowCount(), 6);
         QCOMPARE(window.sizeTable()->row(5).cells[0].constFirst().text, QString("Other"));
-        QCOMPARE(window.clientHeight(), PathHeight + 3 * LineHeight + 20 + 6 * 18 + 6 + ButtonRowHeight);
+        CheckLayout(window, 3);  // "Scanning aborted" beside the third line
         // The group names are drawn in pieces, initials emphasised.
         const PiecedText &jpeg = window.groupTable()->row(3).cells[1];
         QCOMPARE(jpeg.size(), 8);
@@ -191,7 +228,7 @@ private slots:
                                                   QString::fromUtf8("Найдено для обработки: 0")}));
         QVERIFY(window.infoButton()->isHidden());
         QVERIFY(!window.tablesShown());
-        QCOMPARE(window.clientHeight(), PathHeight + 3 * LineHeight + ButtonRowHeight);
+        CheckLayout(window, 3);
         QCOMPARE(window.captionText(), QString::fromUtf8("Статистика об изображениях в папках"));
     }
 

@@ -6,11 +6,16 @@
 
 #include "tests/support/TestPictures.h"
 
+class QImage;
 class QWidget;
 
 namespace quillet::test {
 
 // Saves a grab of widget as PicturePath(fileName); false when it could not be written.
 bool SaveGrab(QWidget &widget, const QString &fileName);
+
+// Saves a picture drawn by the test as PicturePath(fileName); false when it could not be
+// written.
+bool SavePicture(const QImage &picture, const QString &fileName);
 
 }  // namespace quillet::test

@@ -10,6 +10,7 @@
 #include "platform/cursors/CursorSlots.h"
 #include "tests/metafile/MetafileSamples.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WidgetPictures.h"
 #include "ui/GradientCaption.h"
 #include "ui/Hints.h"
 #include "windows/viewer/QuickViewToggle.h"
@@ -327,12 +328,12 @@ private slots:
         viewer.ShowPicture(small);
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         const QString tag = QTest::currentDataTag();
-        QVERIFY(viewer.grab().save(QStringLiteral("%1/viewer-small-%2.png").arg(test::PictureFolder(), tag)));
+        QVERIFY(test::SaveGrab(viewer, QStringLiteral("viewer-small-%1.png").arg(tag)));
 
         viewer.ShowPicture(large);
         DragPicture(viewer, QPoint(50, 50), QPoint(-130, -90));
         QCOMPARE(viewer.Image->pos(), QPoint(-130, -90));
-        QVERIFY(viewer.grab().save(QStringLiteral("%1/viewer-large-dragged-%2.png").arg(test::PictureFolder(), tag)));
+        QVERIFY(test::SaveGrab(viewer, QStringLiteral("viewer-large-dragged-%1.png").arg(tag)));
     }
 
     // The viewer with an EMF and with a WMF of the same drawing, side by side.
@@ -356,7 +357,7 @@ private slots:
         painter.drawPixmap(0, 0, shots[0]);
         painter.drawPixmap(shots[0].width() + 10, 0, shots[1]);
         painter.end();
-        QVERIFY(both.save(QStringLiteral("%1/viewer-metafiles.png").arg(test::PictureFolder())));
+        QVERIFY(test::SavePicture(both.toImage(), QStringLiteral("viewer-metafiles.png")));
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "core/volumes/DriveTable.h"
 #include "platform/volumes/Volumes.h"
+#include "tests/support/FakeMountTable.h"
 #include "tests/support/TestFiles.h"
 
 using namespace quillet;
@@ -247,21 +248,19 @@ void TestDriveTable::changes()
     QFETCH(QStringList, after);
     QFETCH(QStringList, arrived);
     QFETCH(QStringList, removed);
-    Scratch dir;
-    VolumeSources sources;
-    sources.MountTable = dir.Path("mountinfo");
-    sources.HomeFolder = dir.MakeFolder("home");
+    FakeMountTable machine({"a", "b", "c", "d"});
+    const VolumeSources &sources = machine.sources;
+    // "a'" is another device mounted where "a" was.
     auto writeTable = [&](const QStringList &mounts) {
-        std::string text = "1 0 254:0 / / rw - ext4 /dev/vda rw\n";
+        std::vector<FakeVolume> volumes;
         for (const QString &mount : mounts) {
-            const std::string name = mount.left(1).toStdString();
-            const std::string minor = std::to_string(int(name[0]) - 'a' + 1) + (mount.endsWith('\'') ? "0" : "");
-            text += "2 1 8:" + minor + " / " + dir.Path(name) + " rw - ext4 /dev/sd" + name + "1 rw\n";
+            FakeVolume volume = FakeMountTable::Named(mount.left(1).toStdString());
+            if (mount.endsWith('\''))
+                volume.Device += "0";
+            volumes.push_back(volume);
         }
-        WriteText(sources.MountTable, text);
+        machine.Mount(volumes);
     };
-    for (const char *name : {"a", "b", "c", "d"})
-        dir.MakeFolder(name);
 
     writeTable(before);
     DriveTable table;
@@ -273,7 +272,7 @@ void TestDriveTable::changes()
     auto names = [&](const DriveTable &drives) {
         QStringList list;
         for (const tWindowDriveParameter &drive : drives)
-            list << QString::fromStdString(drive.Mark.substr(dir.Path().size()));
+            list << QString::fromStdString(drive.Mark.substr(machine.dir.Path().size()));
         return list;
     };
     QCOMPARE(names(changes.Arrived), arrived);

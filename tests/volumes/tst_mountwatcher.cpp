@@ -1,42 +1,14 @@
 #include <QtTest>
 
-#include <fstream>
-
 #include <sched.h>
 #include <sys/mount.h>
 
 #include "platform/volumes/MountWatcher.h"
+#include "tests/support/FakeMountTable.h"
 #include "tests/support/TestFiles.h"
 
 using namespace quillet;
 using namespace quillet::test;
-
-namespace {
-
-// A fixture machine whose mount table the test rewrites.
-struct FixtureMounts {
-    Scratch dir;
-    VolumeSources sources;
-
-    FixtureMounts()
-    {
-        sources.MountTable = dir.Path("mountinfo");
-        sources.HomeFolder = dir.MakeFolder("home");
-        for (const char *name : {"a", "b", "c"})
-            dir.MakeFolder(name);
-    }
-    void Mount(std::initializer_list<const char *> names) const
-    {
-        std::string text = "1 0 254:0 / / rw - ext4 /dev/vda rw\n";
-        int minor = 0;
-        for (const char *name : names)
-            text += "2 1 8:" + std::to_string(++minor) + " / " + dir.Path(name) + " rw - ext4 /dev/sd"
-                    + name + "1 rw\n";
-        std::ofstream(sources.MountTable, std::ios::trunc) << text;
-    }
-};
-
-}  // namespace
 
 class TestMountWatcher : public QObject {
     Q_OBJECT
@@ -48,7 +20,7 @@ private slots:
 
 void TestMountWatcher::recheckReportsEveryChange()
 {
-    FixtureMounts machine;
+    FakeMountTable machine({"a", "b", "c"});
     machine.Mount({"a"});
     MountWatcher watcher(machine.sources);
     QCOMPARE(watcher.Table().size(), std::size_t(3));
@@ -73,7 +45,7 @@ void TestMountWatcher::kernelMonitorWakesTheWatcher()
     // Mount in a namespace of this process alone, so the machine's table stays untouched.
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         QSKIP("no private mount namespace here");
-    FixtureMounts machine;
+    FakeMountTable machine({"a", "b", "c"});
     machine.Mount({"a"});
     MountWatcher watcher(machine.sources);
     if (!watcher.IsMonitoring())

@@ -10,8 +10,8 @@ namespace quillet {
 namespace {
 
 // 12 and 10 points at the design's 96 dots per inch.
-QFont MarkFont() { return PixelFont(QStringLiteral("Courier New"), 16, true); }
-QFont LabelFont() { return PixelFont(QStringLiteral("Tahoma"), 13); }
+QFont MarkFont() { return PixelFont(family::CourierNew, 16, true); }
+QFont LabelFont() { return PixelFont(family::Tahoma, 13); }
 
 // Draws text with its top at (x, top) and returns the x after it.
 int DrawPiece(QPainter *painter, int x, int top, int bottom, const QString &text, const QFont &font, const QColor &colour)
@@ -37,9 +37,9 @@ void DriveItemDelegate::PaintDrive(QPainter *painter, const QRect &rect, const Q
     const int top = rect.top() + 1;
     int x = rect.left() + 20;
     x = DrawPiece(painter, x, top, rect.bottom() + 1, QStringLiteral(" ["), boxFont, textColour);
-    x = DrawPiece(painter, x, top, rect.bottom() + 1, mark, MarkFont(), QColor(0x80, 0x00, 0x00));
-    x = DrawPiece(painter, x, top, rect.bottom() + 1, QStringLiteral("] "), LabelFont(), Qt::black);
-    DrawPiece(painter, x, top, rect.bottom() + 1, QLatin1Char(' ') + label, LabelFont(), Qt::blue);
+    x = DrawPiece(painter, x, top, rect.bottom() + 1, mark, MarkFont(), colours::Maroon);
+    x = DrawPiece(painter, x, top, rect.bottom() + 1, QStringLiteral("] "), LabelFont(), colours::Black);
+    DrawPiece(painter, x, top, rect.bottom() + 1, QLatin1Char(' ') + label, LabelFont(), colours::Blue);
     painter->restore();
 }
 

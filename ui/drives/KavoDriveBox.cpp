@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QStylePainter>
 
+#include "core/DisplayText.h"
 #include "platform/cursors/CursorSlots.h"
 #include "platform/icons/IconTable.h"
 #include "platform/volumes/MountWatcher.h"
@@ -17,25 +18,10 @@ namespace quillet {
 
 namespace {
 
-QString DisplayBytes(const std::string &bytes)
-{
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
 // Volumes that cannot be read now (no medium, device or server gone) are not offered.
 bool IsOffered(const tWindowDriveParameter &drive)
 {
     return IsListedDriveType(drive.DriveType) && (drive.MediaStatus == msReadable || drive.MediaStatus == msEmpty);
-}
-
-void SetColours(QWidget *widget, const QColor &background, const QColor &text)
-{
-    QPalette palette = widget->palette();
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
-        palette.setColor(role, background);
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-        palette.setColor(role, text);
-    widget->setPalette(palette);
 }
 
 // The open list is a window of its own, which takes no palette from the box: it gets
@@ -59,9 +45,9 @@ KavoDriveBox::KavoDriveBox(QWidget *parent) : QComboBox(parent)
 {
     setObjectName(QStringLiteral("cmbDrives"));
     setItemDelegate(new DriveItemDelegate(this));
-    SetBoxColours(this, Qt::white, QColor(0x00, 0x00, 0x80));
+    SetBoxColours(this, colours::White, colours::Navy);
     KeepEscapeInOpenList(this);
-    setFont(PixelFont(QStringLiteral("MS Sans Serif"), 13, true));
+    setFont(PixelFont(family::MsSansSerif, 13, true));
     SetWidgetCursor(this, csHandPoint);
     setFocusPolicy(Qt::ClickFocus);  // no tab stop
     connect(this, &QComboBox::activated, this, &KavoDriveBox::OnActivated);
@@ -69,8 +55,8 @@ KavoDriveBox::KavoDriveBox(QWidget *parent) : QComboBox(parent)
 
 void KavoDriveBox::UseMainWindowLook()
 {
-    SetBoxColours(this, QColor(0xFF, 0xFF, 0xE1), Qt::black);
-    setFont(PixelFont(QStringLiteral("Tahoma"), 13, true));
+    SetBoxColours(this, colours::InfoBk, colours::Black);
+    setFont(PixelFont(family::Tahoma, 13, true));
     setMaxVisibleItems(11);
 }
 
@@ -85,8 +71,8 @@ void KavoDriveBox::RebuildItems(const DriveTable &table)
         drives_.push_back(drive);
         addItem(IconTable::Instance().Icon(DriveIconIndexOf(drive)), drive.Caption);
         const int item = count() - 1;
-        setItemData(item, DisplayBytes(drive.Mark), DriveMarkRole);
-        setItemData(item, DisplayBytes(drive.Label), DriveLabelRole);
+        setItemData(item, DisplayText(drive.Mark), DriveMarkRole);
+        setItemData(item, DisplayText(drive.Label), DriveLabelRole);
         setItemData(item, drive.DriveNumber, DriveNumberRole);
     }
 }

@@ -9,13 +9,15 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include "ui/Look.h"
+
 namespace quillet {
 
 namespace {
 
 // Every picture is drawn on a 16 x 16 grid; the painter is scaled for larger renderings.
 const QColor Outline(0x40, 0x40, 0x40);
-const QColor Navy(0x00, 0x00, 0x80);
+const QColor Navy = colours::Navy;
 const QColor Paper(0xFF, 0xFF, 0xFF);
 const QColor PaperEdge(0x70, 0x70, 0x78);
 const QColor FolderYellow(0xF4, 0xC4, 0x42);

@@ -13,6 +13,7 @@
 #include "core/menus/CheckMark.h"
 #include "core/menus/MenuColors.h"
 #include "core/menus/MenuItemMetrics.h"
+#include "ui/Look.h"
 #include "ui/menus/ImageMenu.h"
 
 namespace quillet {
@@ -22,12 +23,11 @@ namespace {
 QColor Lighten(const QColor &colour, int percent) { return QColor::fromRgb(LightenColor(colour.rgb(), percent)); }
 QColor Darken(const QColor &colour, int amount) { return QColor::fromRgb(DarkenColor(colour.rgb(), amount)); }
 
-QColor ButtonFace() { return QApplication::palette().color(QPalette::Button); }
-QColor ButtonShadow() { return QApplication::palette().color(QPalette::Dark); }
-QColor Highlight() { return QApplication::palette().color(QPalette::Highlight); }
+QColor ButtonFace() { return WindowPalette().color(QPalette::Button); }
+QColor ButtonShadow() { return WindowPalette().color(QPalette::Dark); }
+QColor Highlight() { return WindowPalette().color(QPalette::Highlight); }
 
-const QColor Aqua(0x00, 0xFF, 0xFF);
-const QColor DisabledText(128, 128, 128);
+const QColor DisabledText = colours::Gray;
 constexpr int MainMenuMinItemWidth = 50;
 constexpr int ShortcutRightMargin = 5;
 constexpr int TextGap = 5;  // between the picture column and the text
@@ -95,7 +95,7 @@ const QImage &CheckMarkBitmap()
 QImage FlatShape(const QImage &picture, const QColor &colour)
 {
     QImage ground(picture.size(), QImage::Format_ARGB32);
-    ground.fill(Qt::white);
+    ground.fill(colours::White);
     {
         QPainter painter(&ground);
         painter.drawImage(0, 0, picture);
@@ -112,7 +112,7 @@ QImage FlatShape(const QImage &picture, const QColor &colour)
 
 tKavoMenu::tKavoMenu(QObject *owner)
     : MenuFont(QApplication::font("QMenu")),
-      ImageBackColor(Qt::white),
+      ImageBackColor(colours::White),
       MenuBackColor(Lighten(ButtonFace(), 85)),
       SelectedColor(Lighten(Highlight(), 65)),
       CheckedColor(Lighten(Highlight(), 75))
@@ -241,7 +241,7 @@ void tKavoMenu::DrawItem(QPainter *painter, const QStyleOptionMenuItem &item, bo
     if (item.menuItemType == QStyleOptionMenuItem::DefaultItem)
         font.setBold(true);
     painter->setFont(font);
-    painter->setPen(enabled ? QColor(Qt::black) : DisabledText);
+    painter->setPen(enabled ? colours::Black : DisabledText);
     painter->setBrush(Qt::NoBrush);
     const QRect textArea = menuBarItem ? r : Edges(L + G + TextGap, T, R, B);
 
@@ -383,9 +383,9 @@ namespace {
 tKavoMenu *MainMenuPainter(QObject *owner)
 {
     auto *painter = new tKavoMenu(owner);
-    painter->SetSelectedColor(Aqua);
-    painter->MenuBackColor = Qt::white;
-    painter->ImageBackColor = Qt::white;
+    painter->SetSelectedColor(colours::Aqua);
+    painter->MenuBackColor = colours::White;
+    painter->ImageBackColor = colours::White;
     painter->MinItemWidth = MainMenuMinItemWidth;
     painter->ImageListSize = QSize(MenuImageSize, MenuImageSize);
     return painter;

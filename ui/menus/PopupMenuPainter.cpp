@@ -7,6 +7,7 @@
 #include <QStyleOptionMenuItem>
 
 #include "core/menus/MenuItemMetrics.h"
+#include "ui/Look.h"
 #include "ui/menus/ImageMenu.h"
 
 namespace quillet {
@@ -19,12 +20,6 @@ constexpr int ImageLeft = 3;
 constexpr int CaptionLeft = 27;
 constexpr int ContentTop = 3;
 constexpr int CaptionRightMargin = 12;
-
-const QColor Aqua(0x00, 0xFF, 0xFF);
-const QColor Blue(0x00, 0x00, 0xFF);
-const QColor Teal(0x00, 0x80, 0x80);
-const QColor Navy(0x00, 0x00, 0x80);
-const QColor GreyText(0x80, 0x80, 0x80);
 
 bool IsSeparator(const QStyleOptionMenuItem &item)
 {
@@ -44,7 +39,7 @@ const QImage &StripBitmap()
 {
     static const QImage strip = [] {
         QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::white);
+        image.fill(colours::White);
         return image;
     }();
     return strip;
@@ -71,24 +66,24 @@ void PopupMenuPainter::DrawPopupItem(QPainter *painter, const QStyleOptionMenuIt
     const bool enabled = item.state & QStyle::State_Enabled;
     painter->fillRect(r, item.palette.color(QPalette::Window));
 
-    QColor textColour = Navy;
+    QColor textColour = colours::Navy;
     if (highlighted) {
-        painter->fillRect(r, Aqua);
-        painter->setPen(Blue);
+        painter->fillRect(r, colours::Aqua);
+        painter->setPen(colours::Blue);
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(r.adjusted(0, 0, -1, -1));
-        textColour = Teal;
+        textColour = colours::Teal;
     } else {
         painter->drawImage(QRect(r.left(), r.top(), StripWidth, r.height()), StripBitmap());
         if (IsSeparator(item)) {
-            painter->setPen(GreyText);
+            painter->setPen(colours::Gray);
             painter->drawLine(r.left() + SeparatorIndent, r.top() + 1, r.right(), r.top() + 1);
             painter->restore();
             return;
         }
     }
     if (!enabled)
-        textColour = GreyText;
+        textColour = colours::Gray;
 
     QFont font = item.font;
     if (item.menuItemType == QStyleOptionMenuItem::DefaultItem)

@@ -15,16 +15,13 @@
 #include "ui/Glyphs.h"
 #include "ui/Hints.h"
 #include "ui/KavoBitBtn.h"
+#include "ui/Look.h"
 
 namespace quillet {
 
 namespace {
 
-const QColor blue(0x00, 0x00, 0xFF);
-const QColor red(0xFF, 0x00, 0x00);
-const QColor fuchsia(0xFF, 0x00, 0xFF);
-
-const QString timesNewRoman = QStringLiteral("Times New Roman");
+const QString timesNewRoman = family::TimesNewRoman;
 
 // Where the text starts, right of the 32 x 32 icon at 8,8.
 constexpr QPoint textOrigin(48, 10);
@@ -39,15 +36,15 @@ MessageKindLook LookOfMessageKind(int kind)
     using S = QStyle;
     using R = RightButtonCaption;
     switch (kind) {
-    case 1: return {S::SP_MessageBoxCritical, false, R::Close, blue, 0, false};
-    case 2: return {S::SP_MessageBoxWarning, true, R::Cancel, blue, 0, false};
-    case 3: return {S::SP_MessageBoxQuestion, true, R::No, blue, 0, false};
-    case 4: return {S::SP_MessageBoxQuestion, true, R::Cancel, red, 14, true};
-    case 5: return {S::SP_MessageBoxWarning, false, R::Cancel, red, 24, true};
-    case 6: return {S::SP_MessageBoxWarning, false, R::Close, red, 24, true};
-    case 7: return {S::SP_MessageBoxQuestion, true, R::No, fuchsia, 14, true};
-    case 8: return {S::SP_MessageBoxWarning, false, R::Cancel, fuchsia, 14, true};
-    default: return {S::SP_MessageBoxInformation, false, R::Close, blue, 0, false};
+    case 1: return {S::SP_MessageBoxCritical, false, R::Close, colours::Blue, 0, false};
+    case 2: return {S::SP_MessageBoxWarning, true, R::Cancel, colours::Blue, 0, false};
+    case 3: return {S::SP_MessageBoxQuestion, true, R::No, colours::Blue, 0, false};
+    case 4: return {S::SP_MessageBoxQuestion, true, R::Cancel, colours::Red, 14, true};
+    case 5: return {S::SP_MessageBoxWarning, false, R::Cancel, colours::Red, 24, true};
+    case 6: return {S::SP_MessageBoxWarning, false, R::Close, colours::Red, 24, true};
+    case 7: return {S::SP_MessageBoxQuestion, true, R::No, colours::Fuchsia, 14, true};
+    case 8: return {S::SP_MessageBoxWarning, false, R::Cancel, colours::Fuchsia, 14, true};
+    default: return {S::SP_MessageBoxInformation, false, R::Close, colours::Blue, 0, false};
     }
 }
 
@@ -102,14 +99,14 @@ TfrmKavoMsg::TfrmKavoMsg(const OwnerFrame &frame, const QString &text, int kind,
 
     pnlButton = new QWidget(pnlGeneralPanel);
     pnlButton->resize(175, 30);
-    QFont buttonFont = PixelFont(QStringLiteral("MS Sans Serif"), 13, true);
+    QFont buttonFont = PixelFont(family::MsSansSerif, 13, true);
     pnlButton->setFont(buttonFont);
 
     btnOk = new TKavoBitBtn(pnlButton);
-    btnOk->setGeometry(0, 0, 75, 25);
+    btnOk->setGeometry(0, 0, look::ButtonWidth, look::ButtonHeight);
     SetUpStandardButton(btnOk, ButtonRole::Confirm, bgYes);
     btnClose = new TKavoBitBtn(pnlButton);
-    btnClose->setGeometry(80, 0, 90, 25);
+    btnClose->setGeometry(80, 0, 90, look::ButtonHeight);
     SetUpStandardButton(btnClose, ButtonRole::Close, bgAbort);
     for (TKavoBitBtn *button : {btnOk, btnClose}) {
         button->setFocusPolicy(Qt::NoFocus);

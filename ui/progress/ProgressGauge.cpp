@@ -9,7 +9,7 @@ namespace quillet {
 ProgressGauge::ProgressGauge(QWidget *parent) : QWidget(parent)
 {
     // 22 points at the design's 96 dots per inch.
-    setFont(PixelFont(QStringLiteral("Tahoma"), 29, true));
+    setFont(PixelFont(family::Tahoma, 29, true));
 }
 
 void ProgressGauge::setMaxValue(std::uint64_t max)
@@ -38,13 +38,13 @@ void ProgressGauge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect area = rect();
-    painter.fillRect(area, Qt::red);
+    painter.fillRect(area, colours::Red);
     if (max_ > 0) {
         const std::uint64_t done = progress_ < max_ ? progress_ : max_;
         const int barWidth = int(static_cast<long double>(done) * area.width() / max_);
-        painter.fillRect(QRect(area.left(), area.top(), barWidth, area.height()), QColor(0x00, 0xFF, 0x00));
+        painter.fillRect(QRect(area.left(), area.top(), barWidth, area.height()), colours::Lime);
     }
-    painter.setPen(Qt::black);
+    painter.setPen(colours::Black);
     painter.drawText(area, Qt::AlignCenter, QString::number(percentDone()) + QLatin1Char('%'));
 }
 

@@ -13,10 +13,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/DisplayText.h"
 #include "core/text/Language.h"
 #include "platform/cursors/CursorSlots.h"
 #include "ui/CaptionLook.h"
 #include "ui/CaptionlessMover.h"
+#include "ui/FontSampleLabel.h"
 #include "ui/Glyphs.h"
 #include "ui/Hints.h"
 #include "ui/WindowKit.h"
@@ -29,39 +31,10 @@ namespace quillet {
 
 namespace {
 
-const QColor InfoBackground{0xFF, 0xFF, 0xE1};  // the tooltip colour
-const QColor Maroon{0x80, 0x00, 0x00};
-const QColor Navy{0x00, 0x00, 0x80};
-const QColor Purple{0x80, 0x00, 0x80};
-const QColor Aqua{0x00, 0xFF, 0xFF};
-const QColor Lime{0x00, 0xFF, 0x00};
-
 constexpr int OuterBevel = 1;
 constexpr int PanelBevel = 7;
 constexpr int PanelBorder = 2;
 constexpr int Inset = OuterBevel + PanelBevel + PanelBorder;
-
-// The design's sizes are points at 96 dots per inch; the window's size is in pixels, so
-// its fonts are too.
-QFont PointFont(const char *family, int points, bool bold = false)
-{
-    return PixelFont(QString::fromLatin1(family), (points * 96 + 36) / 72, bold);
-}
-
-QLabel *MakeLabel(QWidget *parent, const QFont &font, const QColor &colour, const QString &text = {})
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
-QString WholeNumber(qlonglong value)
-{
-    return QLocale().toString(value);
-}
 
 // The frame around the content: a lowered outer edge, then a black panel with a wide
 // raised bevel and a narrow border.
@@ -78,7 +51,7 @@ protected:
         const QColor dark = palette().color(QPalette::Dark);
         DrawBevel(painter, area, dark, light, OuterBevel);
         area.adjust(OuterBevel, OuterBevel, -OuterBevel, -OuterBevel);
-        painter.fillRect(area, Qt::black);
+        painter.fillRect(area, colours::Black);
         DrawBevel(painter, area, light, dark, PanelBevel);
     }
 
@@ -105,6 +78,7 @@ TfrmProgress::TfrmProgress(int mode, std::uint64_t count, const QString &text, b
     setObjectName(QStringLiteral("frmProgress"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
+    UseWindowPalette(this);
     setFont(BaseFont());
 
     const QSize size(ClientWidth + BorderExtra(), ClientHeight + BorderExtra());
@@ -114,7 +88,7 @@ TfrmProgress::TfrmProgress(int mode, std::uint64_t count, const QString &text, b
     content->setGeometry(QRect(QPoint(Inset, Inset), size - QSize(2 * Inset, 2 * Inset)));
     content->setAutoFillBackground(true);
     QPalette palette = content->palette();
-    palette.setColor(QPalette::Window, InfoBackground);
+    palette.setColor(QPalette::Window, colours::InfoBk);
     content->setPalette(palette);
     BuildContent(content);
     resize(size);
@@ -149,9 +123,9 @@ void TfrmProgress::BuildContent(QWidget *content)
 
     lblTitle = new ShadowLabel(content);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFont(PointFont("Times New Roman", 28, true));
-    lblTitle->setTextColour(Purple);
-    lblTitle->setShadowColour(Aqua);
+    lblTitle->setFont(PointFont(family::TimesNewRoman, 28, true));
+    lblTitle->setTextColour(colours::Purple);
+    lblTitle->setShadowColour(colours::Aqua);
     lblTitle->setShadowSize(2);
     lblTitle->setAlignment(Qt::AlignCenter);
     lblTitle->setWordWrap(true);
@@ -167,7 +141,7 @@ void TfrmProgress::BuildContent(QWidget *content)
     column->addWidget(pnlInfo);
 
     // Counter line, work page: right-aligned.
-    const QFont counterFont = PointFont("Tahoma", 11, true);
+    const QFont counterFont = PointFont(family::Tahoma, 11, true);
     pnlWork = new QWidget(pnlInfo);
     pnlWork->setObjectName(QStringLiteral("pnlWork"));
     pnlWork->setFixedHeight(16);
@@ -175,9 +149,9 @@ void TfrmProgress::BuildContent(QWidget *content)
     work->setContentsMargins(0, 0, 0, 0);
     work->setSpacing(0);
     work->addStretch(1);
-    lblRemainedTitle = MakeLabel(pnlWork, PointFont("Times New Roman", 10), Maroon);
+    lblRemainedTitle = ColouredLabel(pnlWork, PointFont(family::TimesNewRoman, 10), colours::Maroon);
     lblRemainedTitle->setObjectName(QStringLiteral("lblRemainedTitle"));
-    lblRemained = MakeLabel(pnlWork, counterFont, Navy);
+    lblRemained = ColouredLabel(pnlWork, counterFont, colours::Navy);
     lblRemained->setObjectName(QStringLiteral("lblRemained"));
     work->addWidget(lblRemainedTitle);
     work->addWidget(lblRemained);
@@ -190,20 +164,20 @@ void TfrmProgress::BuildContent(QWidget *content)
     auto *scan = new QHBoxLayout(pnlScan);
     scan->setContentsMargins(0, 0, 0, 0);
     scan->setSpacing(0);
-    const QFont titleFont = PointFont("Times New Roman", 9);
-    const QFont signFont = PointFont("MS Sans Serif", 10, true);
-    lblScanning = MakeLabel(pnlScan, titleFont, Maroon);
-    lblFiles = MakeLabel(pnlScan, counterFont, Navy);
-    lblFolders = MakeLabel(pnlScan, counterFont, Qt::black);
-    lblFound = MakeLabel(pnlScan, titleFont, Maroon);
-    lblFoundCount = MakeLabel(pnlScan, counterFont, Navy);
+    const QFont titleFont = PointFont(family::TimesNewRoman, 9);
+    const QFont signFont = PointFont(family::MsSansSerif, 10, true);
+    lblScanning = ColouredLabel(pnlScan, titleFont, colours::Maroon);
+    lblFiles = ColouredLabel(pnlScan, counterFont, colours::Navy);
+    lblFolders = ColouredLabel(pnlScan, counterFont, colours::Black);
+    lblFound = ColouredLabel(pnlScan, titleFont, colours::Maroon);
+    lblFoundCount = ColouredLabel(pnlScan, counterFont, colours::Navy);
     lblScanning->setObjectName(QStringLiteral("lblScanning"));
     lblFiles->setObjectName(QStringLiteral("lblFiles"));
     lblFolders->setObjectName(QStringLiteral("lblFolders"));
     lblFound->setObjectName(QStringLiteral("lblFound"));
     lblFoundCount->setObjectName(QStringLiteral("lblFoundCount"));
     const auto sign = [&](const char *text) {
-        return MakeLabel(pnlScan, signFont, Qt::black, QString::fromLatin1(text));
+        return ColouredLabel(pnlScan, signFont, colours::Black, QString::fromLatin1(text));
     };
     for (QLabel *piece : {lblScanning, sign(": "), lblFiles, sign("("), lblFolders, sign("), "), lblFound,
                           sign(": "), lblFoundCount})
@@ -223,7 +197,7 @@ void TfrmProgress::BuildContent(QWidget *content)
     barScan->setRange(0, 1000);
     barScan->setTextVisible(false);
     barScan->setFixedHeight(32);
-    SetProgressBarColours(barScan, Purple, Lime);
+    SetProgressBarColours(barScan, colours::Purple, colours::Lime);
     pnlStop = new QWidget(pnlInfo);
     pnlStop->setObjectName(QStringLiteral("pnlStop"));
     pnlStop->setFixedSize(32, 32);
@@ -262,15 +236,15 @@ QString TfrmProgress::TitleText() const
 
 void TfrmProgress::ShowWorkCounts(std::int64_t remaining, std::uint64_t done)
 {
-    lblRemained->setText(WholeNumber(remaining));
+    lblRemained->setText(DisplayNumber(remaining));
     gauge->setProgress(done);
 }
 
 void TfrmProgress::ShowScanCounts(std::uint64_t files, std::uint64_t folders, std::uint64_t found, int barPosition)
 {
-    lblFiles->setText(WholeNumber(qlonglong(files)));
-    lblFolders->setText(WholeNumber(qlonglong(folders)));
-    lblFoundCount->setText(WholeNumber(qlonglong(found)));
+    lblFiles->setText(DisplayNumber(files));
+    lblFolders->setText(DisplayNumber(folders));
+    lblFoundCount->setText(DisplayNumber(found));
     barScan->setValue(barPosition);
 }
 

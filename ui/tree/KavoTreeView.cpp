@@ -7,8 +7,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "core/DisplayText.h"
 #include "core/FileListing.h"
 #include "platform/icons/IconTable.h"
+#include "ui/Look.h"
 
 namespace quillet {
 
@@ -16,11 +18,6 @@ namespace {
 
 constexpr int NodeDataRole = Qt::UserRole;
 constexpr int NameBytesRole = Qt::UserRole + 1;
-
-QString DisplayName(const std::string &bytes)
-{
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
 
 std::string NameBytes(const QTreeWidgetItem *node)
 {
@@ -46,10 +43,10 @@ TKavoTreeView::TKavoTreeView(QWidget *parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
     setContextMenuPolicy(Qt::PreventContextMenu);
-    setFont(QFont(QStringLiteral("Tahoma"), 10));
+    setFont(QFont(family::Tahoma, 10));
     QPalette look = palette();
-    look.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xE1));  // the tooltip background
-    look.setColor(QPalette::Text, Qt::black);
+    look.setColor(QPalette::Base, colours::InfoBk);  // the tooltip background
+    look.setColor(QPalette::Text, colours::Black);
     setPalette(look);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
@@ -151,7 +148,7 @@ QTreeWidgetItem *TKavoTreeView::ChildNamed(QTreeWidgetItem *parent, const std::s
         if (!IsPlaceholderNode(child) && NodePath(child, false) == prefix + name)
             return child;
     }
-    return FindSiblingByName(parent->child(0), QFile::decodeName(QByteArray::fromStdString(name)));
+    return FindSiblingByName(parent->child(0), DisplayText(name));
 }
 
 QTreeWidgetItem *TKavoTreeView::CurrentNode() const
@@ -166,7 +163,7 @@ void TKavoTreeView::SetCurrentNode(QTreeWidgetItem *node)
 
 QTreeWidgetItem *TKavoTreeView::MakeFolderNode(const std::string &name, bool hasSubfolders)
 {
-    auto *node = new QTreeWidgetItem(QStringList{DisplayName(name)});
+    auto *node = new QTreeWidgetItem(QStringList{DisplayText(name)});
     node->setData(0, NameBytesRole, QByteArray::fromStdString(name));
     node->setData(0, NodeDataRole, FolderNodeData{FolderNodeData::Folder, hasSubfolders}.Packed());
     node->setIcon(0, folderIcon_);
@@ -176,7 +173,7 @@ QTreeWidgetItem *TKavoTreeView::MakeFolderNode(const std::string &name, bool has
 void TKavoTreeView::BuildDriveTree(const std::string &rootPath, const QIcon &rootIcon)
 {
     clear();
-    auto *root = new QTreeWidgetItem(QStringList{DisplayName(rootPath)});
+    auto *root = new QTreeWidgetItem(QStringList{DisplayText(rootPath)});
     root->setData(0, NameBytesRole, QByteArray::fromStdString(rootPath));
     root->setData(0, NodeDataRole, FolderNodeData{FolderNodeData::DriveRoot, false}.Packed());
     root->setIcon(0, rootIcon);

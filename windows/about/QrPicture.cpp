@@ -6,6 +6,8 @@
 
 #include <qrencode.h>
 
+#include "ui/Look.h"
+
 namespace quillet {
 
 QImage QrCodePicture(const QString &text, int side)
@@ -26,12 +28,12 @@ QImage QrCodePicture(const QString &text, int side)
     const int offset = (side - modules * scale) / 2;
 
     QImage picture(side, side, QImage::Format_RGB32);
-    picture.fill(Qt::white);
+    picture.fill(colours::White);
     QPainter painter(&picture);
     for (int y = 0; y < modules; ++y) {
         for (int x = 0; x < modules; ++x) {
             if (code->data[y * modules + x] & 1)  // the low bit marks a dark module
-                painter.fillRect(offset + x * scale, offset + y * scale, scale, scale, Qt::black);
+                painter.fillRect(offset + x * scale, offset + y * scale, scale, scale, colours::Black);
         }
     }
     return picture;

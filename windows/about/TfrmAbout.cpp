@@ -16,11 +16,13 @@
 #include "platform/cursors/CursorSlots.h"
 #include "platform/shell/RunProgram.h"
 #include "platform/sounds/Sounds.h"
+#include "ui/FontSampleLabel.h"
 #include "ui/Glyphs.h"
 #include "ui/GradientCaption.h"
 #include "ui/Hints.h"
 #include "ui/KavoBitBtn.h"
 #include "ui/KavoLabel.h"
+#include "ui/Look.h"
 #include "ui/SystemMenu.h"
 #include "ui/messages/KavoMessages.h"
 #include "platform/shell/ShellOpen.h"
@@ -36,32 +38,12 @@ constexpr int clientHeight = 184;
 // The smallest window our frame draws: kind 9 grows from it.
 constexpr int minimumWindowWidth = 136;
 
-const QColor purple(0x80, 0x00, 0x80);
-const QColor aqua(0x00, 0xFF, 0xFF);
-const QColor maroon(0x80, 0x00, 0x00);
-const QColor navy(0x00, 0x00, 0x80);
-const QColor olive(0x80, 0x80, 0x00);
-const QColor blue(0x00, 0x00, 0xFF);
-const QColor teal(0x00, 0x80, 0x80);
-const QColor black(0x00, 0x00, 0x00);
-
-const QString tahoma = QStringLiteral("Tahoma");
-const QString times = QStringLiteral("Times New Roman");
-
 void SetTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::ButtonText, colour);
     widget->setPalette(palette);
-}
-
-QLabel *MakeLabel(QWidget *parent, const QFont &font, const QColor &colour)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(font);
-    SetTextColour(label, colour);
-    return label;
 }
 
 // Puts labels side by side from `left`, each as wide as its text.
@@ -138,34 +120,34 @@ void TfrmAbout::buildControls()
     }
 
     lblTitle = new ShadowLabel(client);
-    lblTitle->setFont(PixelFont(times, 37, true));
-    SetTextColour(lblTitle, purple);
-    lblTitle->setShadowColour(aqua);
+    lblTitle->setFont(PixelFont(family::TimesNewRoman, 37, true));
+    SetTextColour(lblTitle, colours::Purple);
+    lblTitle->setShadowColour(colours::Aqua);
     lblTitle->setAlignment(Qt::AlignCenter);
     lblTitle->setGeometry(84, 4, clientWidth - 94, 46);
     // The application's title; Qt falls back to the executable's name when none is set.
     lblTitle->setText(QGuiApplication::applicationDisplayName());
 
-    lblVM = MakeLabel(client, PixelFont(QStringLiteral("MS Sans Serif"), 11), maroon);
+    lblVM = ColouredLabel(client, PixelFont(family::MsSansSerif, 11), colours::Maroon);
     lblVM->setText(QString::fromLatin1(AboutVersionPrefix));
-    lblVersion = MakeLabel(client, PixelFont(tahoma, 15, true), navy);
+    lblVersion = ColouredLabel(client, PixelFont(family::Tahoma, 15, true), colours::Navy);
     lblVersion->setText(parameters_.version);
-    lblBeta = MakeLabel(client, PixelFont(times, 15, true), olive);
+    lblBeta = ColouredLabel(client, PixelFont(family::TimesNewRoman, 15, true), colours::Olive);
     lblBeta->setText(QStringLiteral(" BETA"));
     lblBeta->setVisible(parameters_.beta);
 
     lblRights = new TKavoLabel(client);
-    lblRights->setFont(PixelFont(times, 19, true));
-    lblRights->setFontColor(blue);
-    lblRights->setFontColorMove(teal);
+    lblRights->setFont(PixelFont(family::TimesNewRoman, 19, true));
+    lblRights->setFontColor(colours::Blue);
+    lblRights->setFontColorMove(colours::Teal);
     lblRights->setFontStyleMove(fsBold);
     lblRights->move(0, 74);
     connect(lblRights, &TKavoLabel::clicked, this, [] { OpenUrl(AuthorHomepage()); });
 
     lblTelephone = new TKavoLabel(client);
-    lblTelephone->setFont(PixelFont(tahoma, 15, true));
-    lblTelephone->setFontColor(navy);
-    lblTelephone->setFontColorMove(teal);
+    lblTelephone->setFont(PixelFont(family::Tahoma, 15, true));
+    lblTelephone->setFontColor(colours::Navy);
+    lblTelephone->setFontColorMove(colours::Teal);
     lblTelephone->setFontStyleMove(fsBold);
     lblTelephone->setText(AuthorTelephone());
     lblTelephone->move(0, 100);
@@ -173,28 +155,28 @@ void TfrmAbout::buildControls()
 
     btnQR = new QToolButton(client);
     btnQR->setAutoRaise(true);
-    SetTextColour(btnQR, olive);
+    SetTextColour(btnQR, colours::Olive);
     btnQR->setGeometry(clientWidth - 78, 97, 70, 22);
     connect(btnQR, &QToolButton::clicked, this, &TfrmAbout::showQrWindow);
 
-    const QFont infoFont = PixelFont(tahoma, 12);
-    lblWindows = MakeLabel(client, infoFont, blue);
-    lblCSDV = MakeLabel(client, infoFont, olive);
-    lblType = MakeLabel(client, infoFont, blue);
-    lbl64 = MakeLabel(client, infoFont, maroon);
-    lblCpu = MakeLabel(client, infoFont, black);
-    lblSpeed = MakeLabel(client, infoFont, navy);
-    lblFreeware = MakeLabel(client, PixelFont(times, 12), teal);
+    const QFont infoFont = PixelFont(family::Tahoma, 12);
+    lblWindows = ColouredLabel(client, infoFont, colours::Blue);
+    lblCSDV = ColouredLabel(client, infoFont, colours::Olive);
+    lblType = ColouredLabel(client, infoFont, colours::Blue);
+    lbl64 = ColouredLabel(client, infoFont, colours::Maroon);
+    lblCpu = ColouredLabel(client, infoFont, colours::Black);
+    lblSpeed = ColouredLabel(client, infoFont, colours::Navy);
+    lblFreeware = ColouredLabel(client, PixelFont(family::TimesNewRoman, 12), colours::Teal);
     lblFreeware->move(10, 162);
 
     btnSysInfo = new TKavoBitBtn(client);
     SetUpStandardButton(btnSysInfo, ButtonRole::Other, -1, QString::fromLatin1(AboutSysInfoCaption));
-    btnSysInfo->setFontColor(navy);
-    btnSysInfo->setGeometry(clientWidth - 102, 126, 94, 25);
+    btnSysInfo->setFontColor(colours::Navy);
+    btnSysInfo->setGeometry(clientWidth - 102, 126, 94, look::ButtonHeight);
     connect(btnSysInfo, &QPushButton::clicked, this, &TfrmAbout::startSystemInformationTool);
 
     btnClose = new TKavoBitBtn(client);
-    btnClose->setGeometry(clientWidth - 102, 155, 94, 25);
+    btnClose->setGeometry(clientWidth - 102, 155, 94, look::ButtonHeight);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     for (QWidget *link : {static_cast<QWidget *>(lblRights), static_cast<QWidget *>(lblTelephone),

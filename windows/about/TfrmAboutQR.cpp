@@ -9,6 +9,7 @@
 #include "core/about/AboutTexts.h"
 #include "platform/cursors/CursorSlots.h"
 #include "ui/GradientCaption.h"
+#include "ui/Look.h"
 #include "ui/SystemMenu.h"
 #include "windows/about/QrPicture.h"
 
@@ -44,7 +45,7 @@ TfrmAboutQR::TfrmAboutQR(const OwnerFrame &owner, QWidget *parent)
     frame->setGeometry(left + 4, 4, clientSide - 8, clientSide - 8);
     frame->setAutoFillBackground(true);
     QPalette white = frame->palette();
-    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Window, colours::White);
     frame->setPalette(white);
     imgQR = new QLabel(clientArea());
     imgQR->setGeometry(left + (clientSide - pictureSide) / 2, (clientSide - pictureSide) / 2, pictureSide, pictureSide);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include "core/DisplayText.h"
 #include "core/FileListing.h"
 #include "core/chooser/ChooserTexts.h"
 #include "core/text/BilingualText.h"
@@ -23,14 +24,6 @@ namespace {
 // The most failures one message lists; the rest are counted.
 constexpr std::size_t ListedFailures = 8;
 
-QString Display(const std::string &bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
-
-QString NameOf(const std::string &path)
-{
-    const std::size_t slash = path.rfind('/');
-    return Display(slash == std::string::npos ? path : path.substr(slash + 1));
-}
-
 const BilingualText notCopiedInto("Not copied into “%1”:", "Не скопировано в «%1»:");
 const BilingualText nameExists("a file of this name exists", "файл с таким именем уже есть");
 const BilingualText moreFailures("... and %1 more", "... и ещё %1");
@@ -40,12 +33,12 @@ const BilingualText moreFailures("... and %1 more", "... и ещё %1");
 QString CopyFailureMessage(const std::vector<CopyFailure> &failures, const std::string &targetFolder,
                            int languageIndex)
 {
-    QString text = notCopiedInto[languageIndex].arg(Display(targetFolder));
+    QString text = notCopiedInto[languageIndex].arg(DisplayText(targetFolder));
     for (std::size_t i = 0; i < failures.size() && i < ListedFailures; ++i) {
         const CopyFailure &failure = failures[i];
         const QString reason = failure.Stage == CopyStage::NameExists ? nameExists[languageIndex]
                                                                       : QString::fromLocal8Bit(std::strerror(failure.Error));
-        text += QStringLiteral("\r") + NameOf(failure.Source) + QStringLiteral(" — ") + reason;
+        text += QStringLiteral("\r") + DisplayFileName(failure.Source) + QStringLiteral(" — ") + reason;
     }
     if (failures.size() > ListedFailures)
         text += QStringLiteral("\r") + moreFailures[languageIndex].arg(failures.size() - ListedFailures);

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/DisplayText.h"
 #include "core/FileListing.h"
 #include "core/chooser/ChooserRules.h"
 #include "core/chooser/ChooserTexts.h"
@@ -21,6 +22,7 @@
 #include "ui/Glyphs.h"
 #include "ui/Hints.h"
 #include "ui/KavoBitBtn.h"
+#include "ui/Look.h"
 #include "ui/ResizeGrip.h"
 #include "ui/SystemMenu.h"
 #include "ui/TextMeasure.h"
@@ -32,27 +34,10 @@ namespace quillet {
 
 namespace {
 
-const QColor infoBackground(0xFF, 0xFF, 0xE1);  // clInfoBk
-const QColor maroon(0x80, 0x00, 0x00);
-const QColor navy(0x00, 0x00, 0x80);
-const QColor blue(0x00, 0x00, 0xFF);
-
 constexpr int MinimumHeight = 222;
 constexpr int MinimumWidth = 141;
 // What resizing allows beyond the field's width before the path counts as cut off.
 constexpr int ResizeHintMargin = 7;
-
-QString Display(const std::string &bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
-
-void SetColours(QWidget *widget, const QColor &background, const QColor &text)
-{
-    QPalette palette = widget->palette();
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
-        palette.setColor(role, background);
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-        palette.setColor(role, text);
-    widget->setPalette(palette);
-}
 
 QFrame *Bevel(QWidget *parent, QFrame::Shape shape, QFrame::Shadow shadow)
 {
@@ -84,8 +69,8 @@ TfrmBrowseDir::TfrmBrowseDir(const OwnerFrame &owner, const std::string &folder,
 
     lblTitle = new QLabel(prompt, clientArea());
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFont(PixelFont(QStringLiteral("Times New Roman"), 15));
-    SetColours(lblTitle, palette().color(QPalette::Window), maroon);
+    lblTitle->setFont(PixelFont(family::TimesNewRoman, 15));
+    SetColours(lblTitle, palette().color(QPalette::Window), colours::Maroon);
     lblTitle->setWordWrap(true);
     layout->addWidget(lblTitle);
     layout->addSpacing(5);
@@ -96,8 +81,8 @@ TfrmBrowseDir::TfrmBrowseDir(const OwnerFrame &owner, const std::string &folder,
     pathLayout->setSpacing(2);
     edPath = new QLineEdit(pathRow);
     edPath->setObjectName(QStringLiteral("edPath"));
-    edPath->setFont(PixelFont(QStringLiteral("Tahoma"), 12));
-    SetColours(edPath, Qt::white, blue);
+    edPath->setFont(PixelFont(family::Tahoma, 12));
+    SetColours(edPath, colours::White, colours::Blue);
     pathLayout->addWidget(edPath, 1);
     pathLayout->addWidget(Bevel(pathRow, QFrame::VLine, QFrame::Sunken));
     btnHelp = new QToolButton(pathRow);
@@ -116,8 +101,8 @@ TfrmBrowseDir::TfrmBrowseDir(const OwnerFrame &owner, const std::string &folder,
     layout->addSpacing(3);
 
     cmbDrive = new KavoDriveBox(clientArea());
-    SetColours(cmbDrive, infoBackground, Qt::black);
-    cmbDrive->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
+    SetColours(cmbDrive, colours::InfoBk, colours::Black);
+    cmbDrive->setFont(PixelFont(family::Tahoma, 13));
     cmbDrive->setMaxVisibleItems(11);
     cmbDrive->SetProgressOpener(this);
     layout->addWidget(cmbDrive);
@@ -125,8 +110,8 @@ TfrmBrowseDir::TfrmBrowseDir(const OwnerFrame &owner, const std::string &folder,
 
     TreeView = new TKavoTreeView(clientArea());
     TreeView->setObjectName(QStringLiteral("TreeView"));
-    TreeView->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
-    SetColours(TreeView, infoBackground, navy);
+    TreeView->setFont(PixelFont(family::Tahoma, 13));
+    SetColours(TreeView, colours::InfoBk, colours::Navy);
     TreeView->setIndentation(19);
     TreeView->setSelectionBehavior(QAbstractItemView::SelectRows);
     TreeView->ShareLoadingFlag(&busy_);
@@ -140,11 +125,11 @@ TfrmBrowseDir::TfrmBrowseDir(const OwnerFrame &owner, const std::string &folder,
     buttons->addStretch(1);
     btnOk_A = new TKavoBitBtn(pnlButtons_A);
     btnOk_A->setObjectName(QStringLiteral("btnOk_A"));
-    btnOk_A->setFixedSize(75, 25);
+    btnOk_A->setFixedSize(look::ButtonWidth, look::ButtonHeight);
     buttons->addWidget(btnOk_A);
     btnNO_A = new TKavoBitBtn(pnlButtons_A);
     btnNO_A->setObjectName(QStringLiteral("btnNO_A"));
-    btnNO_A->setFixedSize(80, 25);
+    btnNO_A->setFixedSize(look::WideButtonWidth, look::ButtonHeight);
     buttons->addWidget(btnNO_A);
     imgResize_A = new ResizeGrip(pnlButtons_A);
     imgResize_A->setFixedSize(16, 16);
@@ -290,7 +275,7 @@ void TfrmBrowseDir::MakeCurrent(QTreeWidgetItem *node)
     if (TreeView->currentItem() != node)
         TreeView->setCurrentItem(node);
     shownPath_ = TKavoTreeView::NodePath(node, true);
-    ShowPath(Display(shownPath_));
+    ShowPath(DisplayText(shownPath_));
     busy_ = false;
 }
 
@@ -328,9 +313,9 @@ std::string TfrmBrowseDir::TypedPath() const
 {
     // The path of the current node keeps its bytes; a typed path is the user's text.
     const QString text = edPath->text().trimmed();
-    if (!shownPath_.empty() && text == Display(shownPath_).trimmed())
+    if (!shownPath_.empty() && text == DisplayText(shownPath_).trimmed())
         return TrimBlanks(shownPath_);
-    return TrimBlanks(QFile::encodeName(text).toStdString());
+    return TrimBlanks(NameBytes(text));
 }
 
 void TfrmBrowseDir::btnOkClick()

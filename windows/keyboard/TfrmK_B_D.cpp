@@ -15,6 +15,7 @@
 #include "ui/FontSampleLabel.h"
 #include "ui/Glyphs.h"
 #include "ui/KavoBitBtn.h"
+#include "ui/Look.h"
 #include "ui/ResizeGrip.h"
 #include "ui/ShadedRows.h"
 #include "ui/SystemMenu.h"
@@ -23,10 +24,6 @@
 namespace quillet {
 
 namespace {
-
-const QColor infoBackground(0xFF, 0xFF, 0xE1);  // clInfoBk
-const QColor maroon(0x80, 0x00, 0x00);
-const QColor blue(0x00, 0x00, 0xFF);
 
 constexpr int buttonPanelWidth = 96;
 constexpr int designButtonLeft = 8;
@@ -65,11 +62,11 @@ TfrmK_B_D::TfrmK_B_D(const OwnerFrame &owner, QWidget *parent)
     ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView->setFocusPolicy(Qt::NoFocus);
     ListView->setFrameShape(QFrame::NoFrame);
-    ListView->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
+    ListView->setFont(PixelFont(family::Tahoma, 13));
     ListView->setItemDelegate(new ShadedRowDelegate(ListView));
     QPalette listPalette = ListView->palette();
-    listPalette.setColor(QPalette::Base, infoBackground);
-    listPalette.setColor(QPalette::Text, Qt::black);
+    listPalette.setColor(QPalette::Base, colours::InfoBk);
+    listPalette.setColor(QPalette::Text, colours::Black);
     ListView->setPalette(listPalette);
     ListView->header()->setStretchLastSection(false);
     ListView->header()->setSectionsMovable(false);
@@ -90,8 +87,8 @@ TfrmK_B_D::TfrmK_B_D(const OwnerFrame &owner, QWidget *parent)
     buttonsLayout->addWidget(imgResize, 0, Qt::AlignRight | Qt::AlignBottom);
     clientLayout->addWidget(pnlButtons);
 
-    Label_Key = FontSampleLabel(clientArea(), PixelFont(QStringLiteral("Tahoma"), 13, true), maroon);
-    Label_Action = FontSampleLabel(clientArea(), PixelFont(QStringLiteral("MS Sans Serif"), 13), blue);
+    Label_Key = FontSampleLabel(clientArea(), PixelFont(family::Tahoma, 13, true), colours::Maroon);
+    Label_Action = FontSampleLabel(clientArea(), PixelFont(family::MsSansSerif, 13), colours::Blue);
 
     for (QWidget *widget : {static_cast<QWidget *>(this), clientArea(), static_cast<QWidget *>(pnlGeneralPanel),
                             static_cast<QWidget *>(pnlWorkingPanel), static_cast<QWidget *>(ListView),
@@ -107,8 +104,9 @@ TfrmK_B_D::TfrmK_B_D(const OwnerFrame &owner, QWidget *parent)
     btnClose = new TKavoBitBtn(pnlButton);
     btnClose->setFocusPolicy(Qt::NoFocus);
     // English texts are shorter: the button moves right and narrows, keeping its right end.
-    const int shift = language == Russian ? 0 : 10;
-    btnClose->setGeometry(designButtonLeft + shift, 4, designButtonWidth - shift, 25);
+    constexpr look::LanguageWidth shifts{10, 0};
+    const int shift = shifts[language];
+    btnClose->setGeometry(designButtonLeft + shift, 4, designButtonWidth - shift, look::ButtonHeight);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     for (const KeyboardRow &row : KeyboardRows(language))

@@ -7,6 +7,7 @@
 #include "core/text/Language.h"
 #include "core/text/MainWindowTexts.h"
 #include "ui/ListEscape.h"
+#include "ui/Look.h"
 
 namespace quillet {
 
@@ -16,11 +17,10 @@ constexpr int ItemHeight = 18;
 constexpr int VisibleItems = 11;
 constexpr int TextIndent = 2;
 constexpr int MaxAllFilesLength = 25;
-const QColor Fuchsia(0xFF, 0x00, 0xFF);
 
 QFont FilterFont()
 {
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font(family::Tahoma);
     font.setPixelSize(13);
     return font;
 }
@@ -66,7 +66,7 @@ void DrawFilterItem(QPainter *painter, const QRect &rect, int value, const QFont
     for (const FilterPiece &piece : FilterItemPieces(value)) {
         const QFontMetrics &metrics = piece.Highlighted ? boldMetrics : regularMetrics;
         painter->setFont(piece.Highlighted ? bold : font);
-        painter->setPen(piece.Highlighted ? Fuchsia : QColor(Qt::black));
+        painter->setPen(piece.Highlighted ? colours::Fuchsia : colours::Black);
         painter->drawText(QPoint(x, rect.top() + metrics.ascent()), piece.Text);
         x += metrics.horizontalAdvance(piece.Text);
     }

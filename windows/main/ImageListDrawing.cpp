@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QStyle>
 
+#include "ui/Look.h"
 #include "windows/main/ImageListModel.h"
 #include "windows/main/ImageListView.h"
 
@@ -25,8 +26,8 @@ ListTemplateFont Template(const char *family, bool bold, const QColor &colour)
 
 ListTemplateFonts DefaultListTemplateFonts()
 {
-    return {Template("Tahoma", true, QColor(0x80, 0x00, 0x00)), Template("Tahoma", false, Qt::black),
-            Template("Tahoma", true, Qt::red), Template("MS Sans Serif", false, Qt::blue)};
+    return {Template(family::Tahoma, true, colours::Maroon), Template(family::Tahoma, false, colours::Black),
+            Template(family::Tahoma, true, colours::Red), Template(family::MsSansSerif, false, colours::Blue)};
 }
 
 ImageListDelegate::ImageListDelegate(QObject *parent)

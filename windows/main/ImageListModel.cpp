@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLocale>
 
+#include "core/DisplayText.h"
 #include "core/FileListing.h"
 #include "core/sorting/SortKeys.h"
 #include "core/text/Language.h"
@@ -13,11 +14,6 @@
 #include "windows/main/SortArrows.h"
 
 namespace quillet {
-
-QString FormatWholeNumber(std::uint64_t value)
-{
-    return QLocale().toString(qulonglong(value));
-}
 
 ImageListModel::ImageListModel(QObject *parent) : QAbstractTableModel(parent)
 {
@@ -160,15 +156,14 @@ QVariant ImageListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole: {
         switch (column) {
         case WidthColumn:
-            return FormatWholeNumber(row.Size.Width);
+            return DisplayNumber(row.Size.Width);
         case HeightColumn:
-            return FormatWholeNumber(row.Size.Height);
+            return DisplayNumber(row.Size.Height);
         case ExtColumn:
         case NameColumn: {
             tNameExt parts;
             SplitNameExt(row.Name, false, parts);
-            return column == ExtColumn ? QFile::decodeName(parts.Ext.c_str()).toUpper()
-                                       : QFile::decodeName(parts.Name.c_str());
+            return column == ExtColumn ? DisplayText(parts.Ext).toUpper() : DisplayText(parts.Name);
         }
         default:
             return {};

@@ -16,7 +16,6 @@
 namespace quillet {
 
 // A whole number with the thousands separator of the user's locale ("1,234").
-QString FormatWholeNumber(std::uint64_t value);
 
 class ImageListModel : public QAbstractTableModel {
     Q_OBJECT

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QFont>
 #include <QMouseEvent>
 #include <QStyle>
 
+#include "ui/Look.h"
 #include "windows/main/SortArrows.h"
 
 namespace quillet {
@@ -33,9 +35,11 @@ ImageListView::ImageListView(QWidget *parent) : QTreeView(parent)
     setSortingEnabled(false);  // the model sorts by its own keys
     setFocusPolicy(Qt::ClickFocus);  // no tab stop
 
-    QFont listFont(QStringLiteral("Times New Roman"));
+    QFont listFont(family::TimesNewRoman);
     listFont.setPixelSize(13);
     setFont(listFont);
+    // The rows are drawn in the list's font; the header keeps the desktop's.
+    header->setFont(QApplication::font(header));
     QPalette colours = palette();
     colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
     setPalette(colours);

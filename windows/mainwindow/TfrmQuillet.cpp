@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/DisplayText.h"
 #include "core/settings/Settings.h"
 #include "core/text/Language.h"
 #include "core/text/MainWindowTexts.h"
@@ -27,6 +28,7 @@
 #include "platform/shell/ShellVerbs.h"
 #include "platform/volumes/MountWatcher.h"
 #include "ui/CaptionLook.h"
+#include "ui/ColouredSplitter.h"
 #include "ui/FontSampleLabel.h"
 #include "ui/Glyphs.h"
 #include "ui/Hints.h"
@@ -145,12 +147,11 @@ void TfrmQuillet::SetUpControls()
     PageControlPanel->setObjectName(QStringLiteral("PageControlPanel"));
     auto *working = new QHBoxLayout(PageControlPanel);
     working->setContentsMargins(WorkingPanelBorder, WorkingPanelBorder, WorkingPanelBorder, WorkingPanelBorder);
-    Splitter = new QSplitter(Qt::Horizontal, PageControlPanel);
+    Splitter = new ColouredSplitter(Qt::Horizontal, colours::Maroon, PageControlPanel);
     Splitter->setObjectName(QStringLiteral("Splitter"));
     Splitter->setOpaqueResize(true);
     Splitter->setChildrenCollapsible(false);
     Splitter->setHandleWidth(4);
-    Splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: #800000; }"));
     CreateLeftPane();
     Splitter->addWidget(pnlLeft);
     ListView_ = new ImageListView(Splitter);
@@ -408,7 +409,7 @@ void TfrmQuillet::CreateStatusBar()
     nbStatusBar->setObjectName(QStringLiteral("nbStatusBar"));
     bar->addWidget(nbStatusBar);
 
-    lblHint = ColouredLabel(nbStatusBar, PixelFont(QStringLiteral("Times New Roman"), 15, false, true), Qt::blue);
+    lblHint = ColouredLabel(nbStatusBar, PixelFont(family::TimesNewRoman, 15, false, true), colours::Blue);
     lblHint->setObjectName(QStringLiteral("lblHint"));
     lblHint->setAlignment(Qt::AlignCenter);
     nbStatusBar->addWidget(lblHint);  // page "Hint"
@@ -418,10 +419,10 @@ void TfrmQuillet::CreateStatusBar()
     auto *infoRow = new QHBoxLayout(info);
     infoRow->setContentsMargins(4, 0, 0, 0);
     infoRow->setSpacing(0);
-    const QFont totalFont = PixelFont(QStringLiteral("Tahoma"), 15, true);
-    lblTotalTitle = ColouredLabel(info, totalFont, QColor(0x00, 0x00, 0x80));
+    const QFont totalFont = PixelFont(family::Tahoma, 15, true);
+    lblTotalTitle = ColouredLabel(info, totalFont, colours::Navy);
     lblTotalTitle->setObjectName(QStringLiteral("lblTotalTitle"));
-    lblTotal = ColouredLabel(info, totalFont, QColor(0x00, 0x00, 0x80));
+    lblTotal = ColouredLabel(info, totalFont, colours::Navy);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     lblTotal->setText(QStringLiteral("0"));
     auto *imgResize = new ResizeGrip(info);
@@ -570,7 +571,7 @@ void TfrmQuillet::LoadImageList()
 {
     ImageListModel &model = ListView_->Model();
     model.Clear();
-    lblTotal->setText(FormatWholeNumber(0));
+    lblTotal->setText(DisplayNumber(0));
     UpdateCommands();
     if (!TreeView_->currentItem())
         return;
@@ -591,7 +592,7 @@ void TfrmQuillet::LoadImageList()
             StepRemaining();
         return true;
     });
-    lblTotal->setText(FormatWholeNumber(std::uint64_t(model.RowCountOfList())));
+    lblTotal->setText(DisplayNumber(std::uint64_t(model.RowCountOfList())));
     UpdateCommands();
 }
 

@@ -15,6 +15,7 @@
 #include "ui/FontSampleLabel.h"
 #include "ui/Glyphs.h"
 #include "ui/KavoBitBtn.h"
+#include "ui/Look.h"
 #include "ui/SystemMenu.h"
 #include "ui/messages/KavoMessages.h"
 #include "windows/properties/TfrmProperties.h"
@@ -39,9 +40,6 @@ const OpenWithTexts &Texts()
     return texts;
 }
 
-const QColor infoBackground(0xFF, 0xFF, 0xE1);
-const QColor maroon(0x80, 0x00, 0x00);
-const QColor navy(0x00, 0x00, 0x80);
 constexpr int ChoiceRole = Qt::UserRole;
 
 QString NameOf(const std::string &path)
@@ -73,34 +71,34 @@ TfrmOpenWith::TfrmOpenWith(const OwnerFrame &owner, const std::string &path, std
     layout->setContentsMargins(8, 6, 8, 4);
     layout->setSpacing(5);
 
-    lblTitle = ColouredLabel(clientArea(), PixelFont(QStringLiteral("Times New Roman"), 15), maroon);
+    lblTitle = ColouredLabel(clientArea(), PixelFont(family::TimesNewRoman, 15), colours::Maroon);
     lblTitle->setWordWrap(true);
     layout->addWidget(lblTitle);
 
     lstPrograms = new QListWidget(clientArea());
     lstPrograms->setObjectName(QStringLiteral("lstPrograms"));
-    lstPrograms->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
+    lstPrograms->setFont(PixelFont(family::Tahoma, 13));
     lstPrograms->setIconSize(QSize(22, 22));
     QPalette listPalette = lstPrograms->palette();
-    listPalette.setColor(QPalette::Base, infoBackground);
-    listPalette.setColor(QPalette::Text, navy);
+    listPalette.setColor(QPalette::Base, colours::InfoBk);
+    listPalette.setColor(QPalette::Text, colours::Navy);
     lstPrograms->setPalette(listPalette);
     layout->addWidget(lstPrograms, 1);
 
     lblCommand = new QLabel(clientArea());
-    lblCommand->setFont(PixelFont(QStringLiteral("Tahoma"), 12));
+    lblCommand->setFont(PixelFont(family::Tahoma, 12));
     layout->addWidget(lblCommand);
     edCommand = new QLineEdit(clientArea());
     edCommand->setObjectName(QStringLiteral("edCommand"));
-    edCommand->setFont(PixelFont(QStringLiteral("Tahoma"), 12));
+    edCommand->setFont(PixelFont(family::Tahoma, 12));
     layout->addWidget(edCommand);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     btnOk = new TKavoBitBtn(clientArea());
-    btnOk->setFixedSize(75, 25);
+    btnOk->setFixedSize(look::ButtonWidth, look::ButtonHeight);
     btnClose = new TKavoBitBtn(clientArea());
-    btnClose->setFixedSize(80, 25);
+    btnClose->setFixedSize(look::WideButtonWidth, look::ButtonHeight);
     buttons->addWidget(btnOk);
     buttons->addWidget(btnClose);
     layout->addLayout(buttons);

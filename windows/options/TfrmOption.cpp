@@ -15,16 +15,13 @@
 #include "ui/Hints.h"
 #include "ui/KavoBitBtn.h"
 #include "ui/KavoLabel.h"
+#include "ui/Look.h"
 #include "ui/WindowKit.h"
 #include "ui/ShadowLabel.h"
 
 namespace quillet {
 
 namespace {
-
-const QColor blue(0x00, 0x00, 0xFF);
-const QColor teal(0x00, 0x80, 0x80);
-const QColor purple(0x80, 0x00, 0x80);
 
 // The window's own texts.
 const BilingualText windowCaption("Settings option", "Настройка параметров");
@@ -49,8 +46,8 @@ QPixmap OptionPicture(bool on)
     QPixmap picture(16, 16);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
-    p.fillRect(QRect(2, 2, 12, 12), Qt::white);
-    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.fillRect(QRect(2, 2, 12, 12), colours::White);
+    p.setPen(colours::Gray);
     p.drawLine(1, 1, 14, 1);
     p.drawLine(1, 1, 1, 14);
     p.setPen(QColor(0xE0, 0xE0, 0xE0));
@@ -62,7 +59,7 @@ QPixmap OptionPicture(bool on)
         tick.moveTo(4, 8);
         tick.lineTo(7, 11);
         tick.lineTo(12, 4);
-        p.setPen(QPen(QColor(0x00, 0x80, 0x00), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(colours::Green, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(tick);
     } else {
         p.setPen(QPen(QColor(0xC0, 0x00, 0x00), 1.6, Qt::SolidLine, Qt::RoundCap));
@@ -75,7 +72,7 @@ QPixmap OptionPicture(bool on)
 TKavoBitBtn *NewPageButton(QWidget *page, int width)
 {
     auto *button = new TKavoBitBtn(page);
-    button->setFixedSize(width, 25);
+    button->setFixedSize(width, look::ButtonHeight);
     button->setAutoDefault(false);
     return button;
 }
@@ -108,10 +105,10 @@ TfrmOption::TfrmOption(const OwnerFrame &owner, QWidget *parent) : KavoWindow(Ca
     SetWidgetCursor(pnlGeneralPanel, csArrow3D);
 
     lblTitle = new ShadowLabel(pnlGeneralPanel);
-    lblTitle->setFont(PixelFont(QStringLiteral("Times New Roman"), 19, true));
+    lblTitle->setFont(PixelFont(family::TimesNewRoman, 19, true));
     lblTitle->setAlignment(Qt::AlignCenter);
     QPalette titleColours = lblTitle->palette();
-    titleColours.setColor(QPalette::WindowText, purple);
+    titleColours.setColor(QPalette::WindowText, colours::Purple);
     lblTitle->setPalette(titleColours);
 
     BevelForm = new QFrame(pnlGeneralPanel);
@@ -131,8 +128,11 @@ TfrmOption::TfrmOption(const OwnerFrame &owner, QWidget *parent) : KavoWindow(Ca
     pnlButtons = new QWidget(pnlGeneralPanel);
     Notebook = new QStackedWidget(pnlButtons);
     Notebook->setObjectName(QStringLiteral("_Notebook"));
-    Notebook->addWidget(NewButtonPage(btnSet_E, 75, btnNo_E, 75));
-    Notebook->addWidget(NewButtonPage(btnSet_R, 105, btnNo_R, 85));
+    // "Установить" and "Нет" are wider than "Set" and "No".
+    constexpr look::LanguageWidth setWidth{look::ButtonWidth, 105};
+    constexpr look::LanguageWidth noWidth{look::ButtonWidth, 85};
+    Notebook->addWidget(NewButtonPage(btnSet_E, setWidth[English], btnNo_E, noWidth[English]));
+    Notebook->addWidget(NewButtonPage(btnSet_R, setWidth[Russian], btnNo_R, noWidth[Russian]));
     auto *strip = new QVBoxLayout(pnlButtons);
     strip->setContentsMargins(0, 0, 0, 0);
     strip->addWidget(Notebook);
@@ -160,9 +160,9 @@ void TfrmOption::addOptionRow(Option option, QLabel *&image, TKavoLabel *&label)
     image = new QLabel(pnlGeneralPanel);
     image->setFixedSize(16, 16);
     label = new TKavoLabel(pnlGeneralPanel);
-    label->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 13));
-    label->setFontColor(blue);
-    label->setFontColorMove(teal);
+    label->setFont(PixelFont(family::MsSansSerif, 13));
+    label->setFontColor(colours::Blue);
+    label->setFontColorMove(colours::Teal);
     label->setFontStyleMove({});
     SetWidgetCursor(label, csHand3D);
 

@@ -1,23 +1,13 @@
 #include "windows/properties/TfrmProperties.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QFile>
 #include <QFormLayout>
 #include <QLabel>
-#include <QLocale>
-#include <QMimeDatabase>
 #include <QVBoxLayout>
 
-#include <dirent.h>
-#include <grp.h>
-#include <pwd.h>
-#include <sys/stat.h>
-
 #include "core/FileListing.h"
-#include "core/ImageProbe.h"
 #include "core/chooser/ChooserRules.h"
-#include "core/text/BilingualText.h"
+#include "core/properties/FileProperties.h"
 #include "core/text/KavoLanguageEx.h"
 #include "core/text/Language.h"
 #include "platform/cursors/CursorSlots.h"
@@ -25,131 +15,23 @@
 #include "ui/FontSampleLabel.h"
 #include "ui/Glyphs.h"
 #include "ui/KavoBitBtn.h"
+#include "ui/Look.h"
 #include "ui/SystemMenu.h"
 #include "ui/messages/KavoMessages.h"
 
 namespace quillet {
 
-namespace {
-
-struct PropertiesTexts {
-    BilingualText caption{"Properties", "Свойства"};
-    BilingualText name{"Name:", "Имя:"};
-    BilingualText folder{"Folder:", "Папка:"};
-    BilingualText kind{"Kind:", "Тип:"};
-    BilingualText size{"Size:", "Размер:"};
-    BilingualText imageSize{"Image size:", "Размер рисунка:"};
-    BilingualText modified{"Modified:", "Изменён:"};
-    BilingualText accessed{"Accessed:", "Открыт:"};
-    BilingualText changed{"Attributes changed:", "Атрибуты изменены:"};
-    BilingualText permissions{"Permissions:", "Права доступа:"};
-    BilingualText owner{"Owner:", "Владелец:"};
-    BilingualText folderKind{"Folder", "Папка"};
-    BilingualText bytes{"%1 bytes", "%1 байт"};
-    BilingualText items{"%1 items", "объектов: %1"};
-    BilingualText pixels{"%1 × %2 pixels", "%1 × %2 пикселей"};
-    BilingualText sourceNotFound{"Source file not found", "Исходный файл не найден"};
-};
-
-const PropertiesTexts &Texts()
-{
-    static const PropertiesTexts texts;
-    return texts;
-}
-
-const QColor maroon(0x80, 0x00, 0x00);
-const QColor navy(0x00, 0x00, 0x80);
-
-QString Display(const std::string &bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
-
-QString Number(std::uint64_t value) { return QLocale().toString(qulonglong(value)); }
-
-QString Moment(const struct timespec &time)
-{
-    return QDateTime::fromSecsSinceEpoch(time.tv_sec).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-QString PermissionText(mode_t mode)
-{
-    QString text = S_ISDIR(mode) ? QStringLiteral("d") : S_ISLNK(mode) ? QStringLiteral("l") : QStringLiteral("-");
-    const char letters[] = "rwxrwxrwx";
-    for (int bit = 0; bit < 9; ++bit)
-        text += (mode & (0400 >> bit)) ? QLatin1Char(letters[bit]) : QLatin1Char('-');
-    return text + QStringLiteral(" (%1)").arg(mode & 07777, 3, 8, QLatin1Char('0'));
-}
-
-QString OwnerText(uid_t uid, gid_t gid)
-{
-    const passwd *user = ::getpwuid(uid);
-    const group *grp = ::getgrgid(gid);
-    return (user ? QString::fromLocal8Bit(user->pw_name) : QString::number(uid)) + QLatin1Char(':') +
-           (grp ? QString::fromLocal8Bit(grp->gr_name) : QString::number(gid));
-}
-
-std::uint64_t EntriesOf(const std::string &folder)
-{
-    std::uint64_t count = 0;
-    if (DIR *dir = ::opendir(folder.c_str())) {
-        while (const dirent *entry = ::readdir(dir)) {
-            const std::string_view name = entry->d_name;
-            if (name != "." && name != "..")
-                ++count;
-        }
-        ::closedir(dir);
-    }
-    return count;
-}
-
-}  // namespace
-
-QString SourceFileNotFoundText(int languageIndex) { return Texts().sourceNotFound[languageIndex]; }
+QString SourceFileNotFoundText(int languageIndex) { return PropertiesWindowTexts().sourceNotFound[languageIndex]; }
 
 bool SelectedFileFound(const std::string &path)
 {
     if (path.empty())
         return false;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (!IsExistingFile(path)) {
         ShowMessageBox(SourceFileNotFoundText(LanguageIndex()), mkError);
         return false;
     }
     return true;
-}
-
-QList<QPair<QString, QString>> ItemProperties(const std::string &path, int languageIndex)
-{
-    QList<QPair<QString, QString>> rows;
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0)
-        return rows;
-    const PropertiesTexts &texts = Texts();
-    const int l = languageIndex;
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/')
-        trimmed.pop_back();
-    const std::size_t slash = trimmed.rfind('/');
-    const std::string name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-    const std::string folder = slash == std::string::npos ? std::string() : trimmed.substr(0, slash + 1);
-
-    rows << qMakePair(texts.name[l], Display(name.empty() ? trimmed : name));
-    rows << qMakePair(texts.folder[l], Display(folder));
-    if (S_ISDIR(info.st_mode)) {
-        rows << qMakePair(texts.kind[l], texts.folderKind[l]);
-        rows << qMakePair(texts.size[l], texts.items[l].arg(Number(EntriesOf(path))));
-    } else {
-        const QMimeType mime = QMimeDatabase().mimeTypeForFile(Display(name), QMimeDatabase::MatchExtension);
-        rows << qMakePair(texts.kind[l], mime.comment() + QStringLiteral(" (") + mime.name() + QLatin1Char(')'));
-        rows << qMakePair(texts.size[l], texts.bytes[l].arg(Number(std::uint64_t(info.st_size))));
-        ImageSize size;
-        if (ProbeImageSize(path, size) != ikNone && size.Width != 0 && size.Height != 0)
-            rows << qMakePair(texts.imageSize[l], texts.pixels[l].arg(Number(size.Width), Number(size.Height)));
-    }
-    rows << qMakePair(texts.modified[l], Moment(info.st_mtim));
-    rows << qMakePair(texts.accessed[l], Moment(info.st_atim));
-    rows << qMakePair(texts.changed[l], Moment(info.st_ctim));
-    rows << qMakePair(texts.permissions[l], PermissionText(info.st_mode));
-    rows << qMakePair(texts.owner[l], OwnerText(info.st_uid, info.st_gid));
-    return rows;
 }
 
 TfrmProperties::TfrmProperties(const OwnerFrame &owner, const std::string &path, QWidget *parent)
@@ -160,7 +42,7 @@ TfrmProperties::TfrmProperties(const OwnerFrame &owner, const std::string &path,
     layout->setContentsMargins(10, 8, 10, 6);
     layout->setSpacing(6);
 
-    lblTitle = ColouredLabel(clientArea(), PixelFont(QStringLiteral("Times New Roman"), 17, true), maroon);
+    lblTitle = ColouredLabel(clientArea(), PixelFont(family::TimesNewRoman, 17, true), colours::Maroon);
     lblTitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(lblTitle);
 
@@ -174,7 +56,7 @@ TfrmProperties::TfrmProperties(const OwnerFrame &owner, const std::string &path,
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     btnClose = new TKavoBitBtn(clientArea());
-    btnClose->setFixedSize(80, 25);
+    btnClose->setFixedSize(look::WideButtonWidth, look::ButtonHeight);
     buttons->addWidget(btnClose);
     layout->addLayout(buttons);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -196,8 +78,8 @@ void TfrmProperties::FillRows()
         lblTitle->setText(rows.front().second);
     for (const auto &[caption, value] : rows) {
         auto *captionLabel = new QLabel(caption, pnlRows);
-        captionLabel->setFont(PixelFont(QStringLiteral("Tahoma"), 13, true));
-        QLabel *valueLabel = ColouredLabel(pnlRows, PixelFont(QStringLiteral("Tahoma"), 13), navy);
+        captionLabel->setFont(PixelFont(family::Tahoma, 13, true));
+        QLabel *valueLabel = ColouredLabel(pnlRows, PixelFont(family::Tahoma, 13), colours::Navy);
         valueLabel->setText(value);
         valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
         rows_->addRow(captionLabel, valueLabel);
@@ -209,7 +91,7 @@ void TfrmProperties::FillRows()
 
 void TfrmProperties::ApplyTexts()
 {
-    setCaptionText(Texts().caption.text());
+    setCaptionText(PropertiesWindowTexts().caption.text());
     const ButtonTexts &close = KavoLanguageEx().closeButton;
     SetUpStandardButton(btnClose, ButtonRole::Close, bgAbort, close.caption.text(), close.hint.text());
     if (filledLanguage_ != LanguageIndex())
@@ -221,11 +103,7 @@ bool ShowProperties(QWidget *owner, const std::string &path)
     const std::string trimmed = TrimBlanks(path);
     if (trimmed.empty())
         return false;
-    struct stat info {};
-    if (::stat(trimmed.c_str(), &info) != 0)
-        return false;
-    const bool wantsFolder = trimmed.back() == '/';
-    if (wantsFolder != S_ISDIR(info.st_mode))
+    if (!IsExistingItemOfItsKind(trimmed))
         return false;
     QCoreApplication::processEvents();
     if (ShowItemPropertiesOverBus(trimmed))

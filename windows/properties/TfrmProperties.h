@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPair>
 
+#include "core/properties/FileProperties.h"
 #include "ui/KavoWindow.h"
 
 class QFormLayout;
@@ -16,9 +17,6 @@ class QLabel;
 namespace quillet {
 
 class TKavoBitBtn;
-
-// Caption and value of each row for path, in a language. Empty when nothing is there.
-QList<QPair<QString, QString>> ItemProperties(const std::string &path, int languageIndex);
 
 class TfrmProperties : public KavoWindow {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLocale>
 
+#include "core/DisplayText.h"
 #include "core/stats/StatisticsLines.h"
 #include "core/stats/StatisticsTexts.h"
 #include "core/text/KavoLanguageEx.h"
@@ -20,16 +21,14 @@
 #include "ui/Glyphs.h"
 #include "ui/Hints.h"
 #include "ui/KavoBitBtn.h"
+#include "ui/Look.h"
 #include "ui/TextMeasure.h"
 #include "ui/messages/KavoMessages.h"
 #include "ui/progress/KavoFormProgress.h"
-#include "windows/stats/StatFonts.h"
 #include "windows/stats/StatisticsTable.h"
 #include "windows/stats/TfrmStatDir.h"
 
 namespace quillet {
-
-using namespace statfonts;
 
 namespace {
 
@@ -41,12 +40,12 @@ constexpr int ButtonRowHeight = 36;
 constexpr int GroupTableWidth = 322;
 constexpr int QuantityWidth = 64;
 constexpr int SizeSectionWidth = 72;
+// "Information" and "Информация" with the button's glyph.
+constexpr look::LanguageWidth InfoButtonWidth{111, 151};
 
 ScanResults lastScan;
 
-QString Number(std::uint64_t value) { return QLocale().toString(qulonglong(value)); }
-
-// A line of the window as pieces: maroon titles, bold black numbers, red read errors.
+// A line of the window as pieces: colours::Maroon titles, bold black numbers, colours::Red read errors.
 struct LineBuilder {
     QString html;
     QString plain;
@@ -64,10 +63,10 @@ struct LineBuilder {
         plain += text;
         return *this;
     }
-    LineBuilder &title(const QString &text) { return add(text, PointFont("Times New Roman", 10), maroon); }
-    LineBuilder &number(const QString &value, const QColor &colour = Qt::black)
+    LineBuilder &title(const QString &text) { return add(text, PointFont(family::TimesNewRoman, 10), colours::Maroon); }
+    LineBuilder &number(const QString &value, const QColor &colour = colours::Black)
     {
-        return add(value, PointFont("Tahoma", 10, true), colour);
+        return add(value, PointFont(family::Tahoma, 10, true), colour);
     }
 };
 
@@ -95,15 +94,15 @@ PiecedText GroupName(int group)
         const QString pieceText = QString::fromLatin1(piece.text);
         // The BMP row's "  B" and "M" are drawn in Tahoma.
         const bool tahoma = group == igBmp && (pieceText == QLatin1String("  B") || pieceText == QLatin1String("M"));
-        const QFont font = PointFont(tahoma ? "Tahoma" : "Times New Roman", 12, piece.emphasised);
-        text.append(TextPiece{pieceText, font, piece.emphasised ? purple : blue});
+        const QFont font = PointFont(tahoma ? family::Tahoma : family::TimesNewRoman, 12, piece.emphasised);
+        text.append(TextPiece{pieceText, font, piece.emphasised ? colours::Purple : colours::Blue});
     }
     return text;
 }
 
 PiecedText Count(std::uint64_t value)
 {
-    return {TextPiece{Number(value), PointFont("Tahoma", 11), Qt::black}};
+    return {TextPiece{DisplayNumber(value), PointFont(family::Tahoma, 11), colours::Black}};
 }
 
 QLabel *LineLabel(QWidget *parent, const LineBuilder &line, int top, int left, int width, Qt::Alignment alignment)
@@ -144,12 +143,12 @@ TfrmStat::TfrmStat(const OwnerFrame &owner, int mode, const std::string &folder,
     edPath->setReadOnly(true);
     edPath->setFrame(false);
     edPath->setFocusPolicy(Qt::NoFocus);
-    edPath->setFont(PointFont("Tahoma", 11));
+    edPath->setFont(PointFont(family::Tahoma, 11));
     QPalette pathPalette = edPath->palette();
     pathPalette.setColor(QPalette::Base, pathPalette.color(QPalette::Window));
-    pathPalette.setColor(QPalette::Text, purple);
+    pathPalette.setColor(QPalette::Text, colours::Purple);
     edPath->setPalette(pathPalette);
-    const QString path = QFile::decodeName(QByteArray::fromStdString(folder)).trimmed();
+    const QString path = DisplayText(folder).trimmed();
     edPath->setText(path);
     edPath->setCursorPosition(int(path.size()));
     if (TextWidthInFont(path, edPath->font()) > edPath->width())
@@ -194,13 +193,13 @@ TfrmStat::TfrmStat(const OwnerFrame &owner, int mode, const std::string &folder,
     btnInfo->setFocusPolicy(Qt::NoFocus);
     infoVisible_ = mode_ == smFolderScan && scan.ScanFound > 0;
     btnInfo->setVisible(infoVisible_);
-    btnInfo->setGeometry(8, 6, language == Russian ? 151 : 111, 25);
+    btnInfo->setGeometry(8, 6, InfoButtonWidth[language], look::ButtonHeight);
     connect(btnInfo, &QPushButton::clicked, this, [this] { ShowFolderTable(this); });
     btnClose = new TKavoBitBtn(pnlButtons);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setFocusPolicy(Qt::NoFocus);
-    const int closeWidth = language == Russian ? 85 : 75;
-    btnClose->setGeometry(clientWidth - 8 - closeWidth, 6, closeWidth, 25);
+    const int closeWidth = look::StatCloseButtonWidth[language];
+    btnClose->setGeometry(clientWidth - 8 - closeWidth, 6, closeWidth, look::ButtonHeight);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     clientHeight_ = PathHeight + linesHeight + tablesHeight + ButtonRowHeight;
@@ -222,7 +221,7 @@ void TfrmStat::FillLines(const ImageListTotals &totals, const ScanResults &scan)
     QList<LineBuilder> notices;
     for (const StatisticsLine &item : items) {
         if (item.look == StatisticsValueLook::Notice) {
-            notices.append(LineBuilder().add(item.label, PointFont("Times New Roman", 10, true), red));
+            notices.append(LineBuilder().add(item.label, PointFont(family::TimesNewRoman, 10, true), colours::Red));
             continue;
         }
         if (!item.continues || lines.isEmpty())
@@ -231,10 +230,10 @@ void TfrmStat::FillLines(const ImageListTotals &totals, const ScanResults &scan)
         line.title(item.label);
         switch (item.look) {
         case StatisticsValueLook::Time:
-            line.add(item.value, PointFont("Tahoma", 10), blue);
+            line.add(item.value, PointFont(family::Tahoma, 10), colours::Blue);
             break;
         case StatisticsValueLook::ReadErrors:
-            line.number(item.value, red);
+            line.number(item.value, colours::Red);
             break;
         default:
             line.number(item.value);
@@ -271,17 +270,17 @@ void TfrmStat::FillTables(const std::array<std::uint64_t, ImageGroupCount> &grou
     }
     auto addSize = [this](const QString &caption, const QColor &colour, std::uint64_t count) {
         StatisticsRow row;
-        row.cells[0] = {TextPiece{caption, PointFont("Tahoma", 11), colour}};
+        row.cells[0] = {TextPiece{caption, PointFont(family::Tahoma, 11), colour}};
         row.cells[1] = Count(count);
         row.alignment[1] = Qt::AlignRight;
         tblSizes->addRow(row);
     };
     for (int sizeClass = sc16; sizeClass <= sc256; ++sizeClass) {
         if (classes[sizeClass] > 0)
-            addSize(QString::fromLatin1(SizeClassCaptions[sizeClass]), navy, classes[sizeClass]);
+            addSize(QString::fromLatin1(SizeClassCaptions[sizeClass]), colours::Navy, classes[sizeClass]);
     }
     if (classes[scOther] > 0)
-        addSize(StatTexts().other[LanguageIndex()], blue, classes[scOther]);
+        addSize(StatTexts().other[LanguageIndex()], colours::Blue, classes[scOther]);
 }
 
 void TfrmStat::ApplyTexts()
@@ -289,8 +288,8 @@ void TfrmStat::ApplyTexts()
     const StatisticsTexts &texts = StatTexts();
     setCaptionText(texts.captionBase.text() + texts.captionSuffix[mode_].text());
     SetUpStandardButton(btnInfo, ButtonRole::Other, -1, texts.infoCaption.text(), texts.infoHint.text());
-    btnInfo->setFontColor(olive);
-    btnInfo->setFontColorMove(teal);
+    btnInfo->setFontColor(colours::Olive);
+    btnInfo->setFontColorMove(colours::Teal);
     const ButtonTexts &close = KavoLanguageEx().closeButton;
     SetUpStandardButton(btnClose, ButtonRole::Close, bgAbort, close.caption.text(), close.hint.text());
 }

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/DisplayText.h"
 #include "core/FileListing.h"
 #include "core/settings/QuilletError.h"
 #include "core/stats/FolderReport.h"
@@ -31,6 +32,7 @@
 #include "ui/Glyphs.h"
 #include "ui/Hints.h"
 #include "ui/KavoBitBtn.h"
+#include "ui/Look.h"
 #include "ui/ResizeGrip.h"
 #include "ui/ShadedRows.h"
 #include "ui/SystemMenu.h"
@@ -39,13 +41,10 @@
 #include "ui/progress/KavoFormProgress.h"
 #include "windows/stats/ReportDialogs.h"
 #include "windows/stats/ReportPrinting.h"
-#include "windows/stats/StatFonts.h"
 #include "windows/properties/TfrmProperties.h"
 #include "windows/stats/TfrmStat.h"
 
 namespace quillet {
-
-using namespace statfonts;
 
 namespace {
 
@@ -78,9 +77,9 @@ TfrmStatDir::TfrmStatDir(const ScanResults &scan, QWidget *parent)
     clientLayout->setContentsMargins(0, 0, 0, 0);
     clientLayout->setSpacing(0);
 
-    Label_Count = FontSampleLabel(clientArea(), PointFont("Tahoma", 10), Qt::black);
-    Label_Marks = FontSampleLabel(clientArea(), PointFont("Tahoma", 10, true), maroon);
-    Label_Folder = FontSampleLabel(clientArea(), PointFont("MS Sans Serif", 10), blue);
+    Label_Count = FontSampleLabel(clientArea(), PointFont(family::Tahoma, 10), colours::Black);
+    Label_Marks = FontSampleLabel(clientArea(), PointFont(family::Tahoma, 10, true), colours::Maroon);
+    Label_Folder = FontSampleLabel(clientArea(), PointFont(family::MsSansSerif, 10), colours::Blue);
 
     ListView = new QTreeWidget(clientArea());
     ListView->setObjectName(QStringLiteral("ListView"));
@@ -92,12 +91,12 @@ TfrmStatDir::TfrmStatDir(const ScanResults &scan, QWidget *parent)
     ListView->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView->setFocusPolicy(Qt::NoFocus);
-    ListView->setFont(PointFont("Times New Roman", 9));
+    ListView->setFont(PointFont(family::TimesNewRoman, 9));
     ListView->setItemDelegate(new ShadedRowDelegate(ListView));
     ListView->setContextMenuPolicy(Qt::CustomContextMenu);
     QPalette listPalette = ListView->palette();
-    listPalette.setColor(QPalette::Base, infoBackground);
-    listPalette.setColor(QPalette::Text, Qt::black);
+    listPalette.setColor(QPalette::Base, colours::InfoBk);
+    listPalette.setColor(QPalette::Text, colours::Black);
     ListView->setPalette(listPalette);
     QHeaderView *header = ListView->header();
     header->setSectionsMovable(false);
@@ -120,14 +119,14 @@ TfrmStatDir::TfrmStatDir(const ScanResults &scan, QWidget *parent)
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
     btnHelp->setFlat(true);
     btnHelp->setIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-    btnHelp->setFixedSize(28, 25);
+    btnHelp->setFixedSize(28, look::ButtonHeight);
     btnReport = new QPushButton(pnlButtons);
     btnReport->setObjectName(QStringLiteral("btnReport"));
     btnReport->setIcon(ThemedOr("x-office-document", QStyle::SP_FileIcon));
-    btnReport->setFixedHeight(25);
+    btnReport->setFixedHeight(look::ButtonHeight);
     btnClose = new TKavoBitBtn(pnlButtons);
     btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setFixedSize(LanguageIndex() == Russian ? 85 : 75, 25);
+    btnClose->setFixedSize(look::StatCloseButtonWidth[LanguageIndex()], look::ButtonHeight);
     for (QPushButton *button : {btnHelp, btnReport, static_cast<QPushButton *>(btnClose)}) {
         button->setFocusPolicy(Qt::NoFocus);
         SetWidgetCursor(button, csHand3D);
@@ -179,7 +178,7 @@ void TfrmStatDir::FillList()
             continue;
         auto *item = new QTreeWidgetItem(ListView);
         item->setData(0, Qt::UserRole, qulonglong(index));
-        item->setText(FilesColumn, locale.toString(qulonglong(row.Images)));
+        item->setText(FilesColumn, DisplayNumber(row.Images, locale));
         item->setTextAlignment(FilesColumn, Qt::AlignRight | Qt::AlignVCenter);
         item->setFont(FilesColumn, Label_Count->font());
         item->setForeground(FilesColumn, LabelColour(Label_Count));
@@ -190,7 +189,7 @@ void TfrmStatDir::FillList()
             item->setFont(column, Label_Marks->font());
             item->setForeground(column, LabelColour(Label_Marks));
         }
-        item->setText(FolderColumn, QFile::decodeName(QByteArray::fromStdString(row.Key)));
+        item->setText(FolderColumn, DisplayText(row.Key));
         item->setFont(FolderColumn, Label_Folder->font());
         item->setForeground(FolderColumn, LabelColour(Label_Folder));
     }
@@ -276,16 +275,16 @@ ReportDocument TfrmStatDir::BuildReportWithProgress() const
 bool TfrmStatDir::SaveReportTo(const std::string &path, int filterIndex)
 {
     if (!CanWriteFile(path)) {
-        const QString name = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
+        const QString name = QFileInfo(DisplayText(path)).fileName();
         ShowMessageOver(this, name + QStringLiteral("\r\r") + StatDirTexts().fileInUse.text(), mkError);
         return false;
     }
-    SetLastReport(QFile::decodeName(QByteArray::fromStdString(path)), filterIndex);
+    SetLastReport(DisplayText(path), filterIndex);
     const ReportDocument report = BuildReportWithProgress();
     QString error;
     if (!SaveReportFile(path, report, filterIndex != 2, &error))
         throw QuilletError(QStringLiteral("Unable to write to %1: %2")
-                               .arg(QFile::decodeName(QByteArray::fromStdString(path)), error));
+                               .arg(DisplayText(path), error));
     return true;
 }
 
@@ -314,7 +313,7 @@ void TfrmStatDir::SavePrintClick(bool print)
             return;
     }
     const int filterIndex = ChosenFilterIndex(dialog.get());
-    const std::string chosen = QFile::encodeName(dialog->selectedFiles().constFirst()).toStdString();
+    const std::string chosen = NameBytes(dialog->selectedFiles().constFirst());
     SaveReportTo(ReplaceExtension(chosen, "." + ReportSuffix(filterIndex).toStdString()), filterIndex);
 }
 

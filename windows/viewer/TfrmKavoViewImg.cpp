@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "core/DisplayText.h"
 #include "core/text/Language.h"
 #include "core/viewer/ViewerLayout.h"
 #include "core/viewer/ViewerTexts.h"
@@ -34,11 +35,6 @@ QWidget *Spacer(int width, QWidget *parent)
     auto *spacer = new QLabel(parent);
     spacer->setFixedWidth(width);
     return spacer;
-}
-
-QString DisplayPath(const std::string &path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 }  // namespace
@@ -91,7 +87,7 @@ void TfrmKavoViewImg::BuildContent()
     pnlImage->setObjectName(QStringLiteral("pnlImage"));
     pnlImage->setAutoFillBackground(true);
     QPalette white = pnlImage->palette();
-    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Window, colours::White);
     pnlImage->setPalette(white);
     working->addWidget(pnlImage);
 
@@ -111,10 +107,10 @@ void TfrmKavoViewImg::BuildContent()
 
     lblSize = new QLabel(pnlStatusBar);
     lblSize->setObjectName(QStringLiteral("lblSize"));
-    lblSize->setFont(PixelFont(QStringLiteral("Tahoma"), 15));
+    lblSize->setFont(PixelFont(family::Tahoma, 15));
     lblSize->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     QPalette black = lblSize->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
+    black.setColor(QPalette::WindowText, colours::Black);
     lblSize->setPalette(black);
 
     BevelPath = new QFrame(pnlStatusBar);
@@ -130,13 +126,13 @@ void TfrmKavoViewImg::BuildContent()
     path->setContentsMargins(0, 0, 0, 0);
     lblPath = new QLabel(pnlPath);
     lblPath->setObjectName(QStringLiteral("lblPath"));
-    lblPath->setFont(PixelFont(QStringLiteral("Tahoma"), 12));
+    lblPath->setFont(PixelFont(family::Tahoma, 12));
     lblPath->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblPath->setTextFormat(Qt::PlainText);
     // The path is shortened to the panel; the label must never widen the window.
     lblPath->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QPalette navy = lblPath->palette();
-    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+    navy.setColor(QPalette::WindowText, colours::Navy);
     lblPath->setPalette(navy);
     path->addWidget(lblPath);
 
@@ -209,7 +205,7 @@ void TfrmKavoViewImg::LayoutPicture()
         SetWidgetCursor(Image, pictureCursor_);
     }
 
-    const QString path = DisplayPath(currentFile_);
+    const QString path = DisplayText(currentFile_);
     lblPath->setText(ShortenPath(path, lblPath->font(), pnlPath->width()));
     SetHint(lblPath, ViewerPathHint(path, lblPath->text()));
 }
