@@ -44,7 +44,6 @@ foreach(size ${quillet_icon_sizes})
 endforeach()
 install(FILES ${quillet_res}/icons/quillet.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-set(QUILLET_LIBEXEC ${CMAKE_INSTALL_FULL_LIBEXECDIR}/quillet)
 foreach(page quillet.1 quillet-scan.1)
   configure_file(${quillet_res}/man/${page} ${quillet_generated}/man/${page} @ONLY)
   install(FILES ${quillet_generated}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
