@@ -16,16 +16,15 @@ namespace {
 
 const char HelperName[] = "quillet-metafile-render";
 
-// Beside the program, in its libexec folder once installed, else where the build put it.
+// In the libexec folder of the prefix the program is installed in (bin/../libexec/quillet),
+// else where the build put it.
 QString HelperPath()
 {
     static const QString path = [] {
         const QString programFolder = QCoreApplication::applicationDirPath();
         QStringList candidates;
-        if (!programFolder.isEmpty()) {
-            candidates << programFolder + QLatin1Char('/') + QLatin1String(HelperName)
-                       << programFolder + QLatin1String("/../libexec/quillet/") + QLatin1String(HelperName);
-        }
+        if (!programFolder.isEmpty())
+            candidates << programFolder + QLatin1String("/../libexec/quillet/") + QLatin1String(HelperName);
         candidates << QStringLiteral(QUILLET_METAFILE_HELPER_BUILD_PATH);
         for (const QString &candidate : candidates) {
             const QFileInfo info(candidate);

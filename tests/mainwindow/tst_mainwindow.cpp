@@ -343,8 +343,11 @@ private slots:
         window_->UpdateSelectedFile();
         QVERIFY(window_->CurrentFile().empty());
 
-        // Leaving one row of two selected allows the one-file commands again.
-        list->selectionModel()->select(Model().index(1, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        // Leaving one row of two selected allows the one-file commands again. The rows come
+        // in the file system's order, which differs between file systems (tmpfs lists the
+        // newest first).
+        const int other = QString::fromStdString(Model().FilePath(0)).endsWith(QStringLiteral("other.gif")) ? 0 : 1;
+        list->selectionModel()->select(Model().index(other, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
         QVERIFY(window_->CommandStates().Properties);
         window_->UpdateSelectedFile();
         QVERIFY(QString::fromStdString(window_->CurrentFile()).endsWith(QStringLiteral("Photo.PnG")));

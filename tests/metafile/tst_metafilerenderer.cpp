@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include <unistd.h>
+
 #include "core/ImageProbe.h"
 #include "platform/metafile/MetafileLimits.h"
 #include "platform/metafile/MetafileRenderer.h"
@@ -98,6 +100,51 @@ private slots:
         const QRect textBox(Scaled(layout.textAt, scale), QSize(80, 24) * scale);
         QVERIFY(DarkPixels(image, textBox) > 40 * scale * scale);
         QCOMPARE(DarkPixels(image, textBox.translated(textBox.width() + int(10 * scale), 0)), 0);
+    }
+
+    // libwmf draws text only with its Type 1 fonts; where they are missing the shapes
+    // must still be drawn, the text left out. The helper runs in a mount namespace of its
+    // own in which the font folders are empty.
+    void drawsShapesWithoutFonts()
+    {
+        const QString hideFonts = QStringLiteral(
+            "for d in /usr/share/fonts /var/lib/ghostscript; do"
+            "  if [ -d \"$d\" ]; then mount -t tmpfs fonts \"$d\" || exit 97; fi; "
+            "done; "
+            "[ \"$1\" = probe ] && exit 0; exec \"$@\"");
+        QStringList unshare{QStringLiteral("--mount")};
+        if (::geteuid() != 0)
+            unshare << QStringLiteral("--map-root-user");
+        auto run = [&](const QStringList &command, const QByteArray &input, QByteArray *output) {
+            QProcess process;
+            process.start(QStringLiteral("unshare"),
+                          unshare + QStringList{QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                                hideFonts, QStringLiteral("sh")} +
+                              command);
+            if (!process.waitForStarted())
+                return -1;
+            process.write(input);
+            process.closeWriteChannel();
+            process.waitForFinished(60000);
+            if (output)
+                *output = process.readAllStandardOutput();
+            return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        };
+        if (run({QStringLiteral("probe")}, {}, nullptr) != 0)
+            QSKIP("no private mount namespace here (unshare) to hide the fonts in");
+
+        const test::SampleLayout layout;
+        QByteArray pixels;
+        const int status = run({QStringLiteral(QUILLET_METAFILE_HELPER), QStringLiteral("wmf"),
+                                QString::number(layout.size.width()), QString::number(layout.size.height())},
+                               test::SampleWmf(), &pixels);
+        QCOMPARE(status, 0);
+        QCOMPARE(pixels.size(), qsizetype(layout.size.width()) * layout.size.height() * 4);
+        const QImage image(reinterpret_cast<const uchar *>(pixels.constData()), layout.size.width(),
+                           layout.size.height(), QImage::Format_ARGB32_Premultiplied);
+        QVERIFY2(Near(image.pixel(layout.rectangle.center()), layout.fill), "inside the rectangle");
+        QVERIFY2(Near(image.pixel(layout.ellipse.center()), layout.ellipseFill), "inside the ellipse");
+        QCOMPARE(DarkPixels(image, QRect(layout.textAt, QSize(80, 24))), 0);
     }
 
     // A metafile without drawing records is an empty picture, not a refusal.

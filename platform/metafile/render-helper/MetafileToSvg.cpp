@@ -7,6 +7,7 @@
 
 #include <emf2svg.h>
 #include <libwmf/api.h>
+#include <libwmf/font.h>
 #include <libwmf/ipa.h>
 #include <libwmf/svg.h>
 
@@ -113,6 +114,41 @@ void DrawInPlaceableFrame(wmfAPI *api)
 #undef QUILLET_FRAMED
 }
 
+// libwmf maps every font, the default one included, to a Type 1 file of the URW base 35
+// (fonts-urw-base35) and gives up on the whole picture when it finds none. A font that
+// cannot be loaded is therefore mapped to no face, and the text in it is left out, so
+// that the shapes of the picture still draw.
+struct TextWithoutFonts {
+    wmfMap libraryMap = nullptr;
+    void (*deviceDrawText)(wmfAPI *, wmfDrawText_t *) = nullptr;
+};
+TextWithoutFonts textWithoutFonts;
+
+void MapFontOrNone(wmfAPI *api, wmfFont *font)
+{
+    textWithoutFonts.libraryMap(api, font);
+    if (font && font->user_data && !WMF_FONT_FTFACE(font) && api->err != wmf_E_InsMem)
+        api->err = wmf_E_None;
+}
+
+void DrawTextWithFace(wmfAPI *api, wmfDrawText_t *text)
+{
+    if (text->dc && text->dc->font && WMF_FONT_FTFACE(text->dc->font))
+        textWithoutFonts.deviceDrawText(api, text);
+}
+
+void LeaveOutTextWithoutFont(wmfAPI *api)
+{
+    auto *fonts = static_cast<wmfFontData *>(api->font_data);
+    auto *functions = static_cast<wmfFunctionReference *>(api->function_reference);
+    if (!fonts || !fonts->map || !functions || !functions->draw_text)
+        return;
+    textWithoutFonts.libraryMap = fonts->map;
+    fonts->map = &MapFontOrNone;
+    textWithoutFonts.deviceDrawText = functions->draw_text;
+    functions->draw_text = &DrawTextWithFace;
+}
+
 // Windows metafiles through libwmf's SVG device layer.
 std::optional<std::string> WmfToSvg(std::string_view data, int width, int height)
 {
@@ -125,6 +161,7 @@ std::optional<std::string> WmfToSvg(std::string_view data, int width, int height
             wmf_api_destroy(api);
         return std::nullopt;
     }
+    LeaveOutTextWithoutFont(api);
     std::vector<unsigned char> contents(data.begin(), data.end());
     std::optional<std::string> result;
     if (wmf_mem_open(api, contents.data(), long(contents.size())) == wmf_E_None) {
