@@ -2,12 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/io/AtomicFile.h"
 #include "core/io/RegularFile.h"
 
 namespace quillet {
@@ -33,22 +33,6 @@ int NameState(int dirFd, const std::string &name)
     if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
     return errno == ENOENT ? 0 : errno;
-}
-
-// A new empty file under a name nobody else holds.
-int CreateTemporary(int dirFd, mode_t mode, std::string &name)
-{
-    static std::mt19937_64 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[17];
-        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-        name = std::string(TemporaryPrefix) + suffix;
-        const int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 // Gives the temporary file the final name unless that name exists, atomically:
@@ -141,7 +125,7 @@ CopyOutcome CopyFilesInto(const std::vector<std::string> &sources, const std::st
         // execute bits narrowed by the umask (the creation mode), never set-user-ID,
         // set-group-ID or sticky, which would hand a stranger's program our rights.
         std::string temporary;
-        FileDescriptor out(CreateTemporary(dir.get(), info.st_mode & 0777, temporary));
+        FileDescriptor out(CreateTemporaryFile(dir.get(), info.st_mode & 0777, TemporaryPrefix, temporary));
         if (!out.valid()) {
             fail(CopyStage::CreateTarget, errno);
             break;

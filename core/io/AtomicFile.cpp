@@ -92,22 +92,22 @@ std::string NameOf(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int CreateTemporary(int dirFd, mode_t mode, std::string &name)
+}  // namespace
+
+int CreateTemporaryFile(int dirFd, unsigned mode, const char *prefix, std::string &name)
 {
     static std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[17];
         std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-        name = std::string(TemporaryPrefix) + suffix;
-        const int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        name = std::string(prefix) + suffix;
+        const int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode_t(mode));
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     errno = EEXIST;
     return -1;
 }
-
-}  // namespace
 
 std::string AtomicWriteResult::Message() const
 {
@@ -131,7 +131,7 @@ AtomicWriteResult WriteFileAtomically(const std::string &path, std::string_view 
     if (!folder.valid())
         return failed();
     std::string temporary;
-    FileDescriptor out(CreateTemporary(folder.get(), mode_t(newFileMode & 0777), temporary));
+    FileDescriptor out(CreateTemporaryFile(folder.get(), newFileMode & 0777, TemporaryPrefix, temporary));
     if (!out.valid())
         return failed();
     bool renamed = false;

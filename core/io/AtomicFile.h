@@ -28,6 +28,11 @@ struct AtomicWriteResult {
 AtomicWriteResult WriteFileAtomically(const std::string &path, std::string_view bytes,
                                       unsigned newFileMode = 0666);
 
+// Creates a new empty file in the open folder dirFd under a name nobody else holds
+// (prefix, then 16 random hexadecimal digits), opened for writing, never through a link;
+// name receives it. Returns the descriptor, or -1 with errno.
+int CreateTemporaryFile(int dirFd, unsigned mode, const char *prefix, std::string &name);
+
 // Appends bytes to the end of path (created with the umask's permission bits when
 // missing) with one checked write that is flushed to the disk; never follows a link
 // to, nor writes into, anything but a regular file. For logs, whose earlier lines must

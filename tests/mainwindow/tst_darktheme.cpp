@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/ImageProbe.h"
 #include "core/settings/Settings.h"
 #include "core/text/Language.h"
 #include "tests/support/FakeMountTable.h"
@@ -116,6 +117,10 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         home_ = std::make_unique<Scratch>();
         home_->Write("photo.png", PngBytes(64, 48));
+        // The properties window shows the access time: read the file once now, so that the
+        // window's own reads leave it alone (relatime) and both pictures show the same time.
+        ImageSize size;
+        ProbeImageSize(home_->Path("photo.png"), size);
         SetSettingsFile(QString::fromStdString(home_->Path("Quillet.ini")));
         LanguageSwitch::Instance().SetLanguage(English);
         machine_ = std::make_unique<FakeMountTable>(std::initializer_list<const char *>{"home/Pictures"});
