@@ -52,7 +52,7 @@ QList<FilterPiece> FilterItemPieces(int value)
     case 8: return Pieces({"* W", "indows ", "*M", "eta", "*F", "ile"});
     // The newer kinds, with the "More kinds" option.
     case 9: return Pieces({"* WebP", " Picture"});
-    case 10: return Pieces({"* A", "V1 ", "*I", "mage ", "*F", "ile ", "*F", "ormat"});
+    case 10: return Pieces({"* AV", "1 ", "*I", "mage ", "*F", "ile Format"});
     case 11: return Pieces({"* H", "igh ", "*E", "fficiency ", "*I", "mage ", "*C", "oding"});
     case 12: return Pieces({"* J", "PEG ", "*XL"});
     case 13: return Pieces({"* T", "agged ", "*I", "mage ", "*F", "ile ", "*F", "ormat"});

@@ -414,8 +414,11 @@ void TfrmQuillet::FillFilterKinds()
 {
     moreKinds_ = Settings::Instance().MoreKinds();
     const int shown = ShownGroupCount(moreKinds_);
+    // A chosen newer kind gives way to item 0.
+    if (cmbFilter->currentIndex() >= shown)
+        cmbFilter->setCurrentIndex(0);
     while (cmbFilter->count() > shown)
-        cmbFilter->removeItem(cmbFilter->count() - 1);  // a chosen newer kind gives way to item 0
+        cmbFilter->removeItem(cmbFilter->count() - 1);
     for (int index = cmbFilter->count(); index < shown; ++index)
         cmbFilter->addItem(QString::fromLatin1(FilterKindNames[index - 1]), index);
 }

@@ -91,8 +91,7 @@ PiecedText GroupName(int group)
         {{"  W", true}, {"indows ", false}, {"M", true}, {"eta ", false}, {"F", true}, {"ile", false}},
         // The newer kinds, counted with the "More kinds" option.
         {{"  WebP", true}, {" Picture", false}},
-        {{"  A", true}, {"V1 ", false}, {"I", true}, {"mage ", false}, {"F", true}, {"ile ", false}, {"F", true},
-         {"ormat", false}},
+        {{"  AV", true}, {"1 ", false}, {"I", true}, {"mage ", false}, {"F", true}, {"ile Format", false}},
         {{"  H", true}, {"igh ", false}, {"E", true}, {"fficiency ", false}, {"I", true}, {"mage ", false},
          {"C", true}, {"oding", false}},
         {{"  J", true}, {"PEG ", false}, {"XL", true}},
