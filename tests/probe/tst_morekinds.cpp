@@ -176,6 +176,13 @@ private slots:
         const ScanOutput svg = RunQuilletScan({"--filter", "svg", "--kinds", "all", dir_.Path()});
         QCOMPARE(svg.Status, 0);
         QCOMPARE(svg.Out, QByteArray("SVG\t48\t96\ticon.svg\n"));
+        // The sort orders them among the eight.
+        const ScanOutput sorted = RunQuilletScan({"--kinds", "all", "--sort", "width", "--desc", dir_.Path()});
+        QCOMPARE(sorted.Status, 0);
+        const QList<QByteArray> lines = sorted.Out.trimmed().split('\n');
+        QCOMPARE(lines.size(), Fixtures().size());
+        QCOMPARE(lines.first(), QByteArray("TIFF\t30000\t20000\tprint.tiff"));
+        QCOMPARE(lines.last(), QByteArray("PNG\t16\t16\tone.png"));
         const ScanOutput badSet = RunQuilletScan({"--kinds", "some", dir_.Path()});
         QCOMPARE(badSet.Status, 2);
         QVERIFY(badSet.Err.contains("eight or all"));
