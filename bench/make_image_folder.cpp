@@ -1,5 +1,7 @@
 // Writes a folder of real image files of the eight listed kinds in several sizes, plus a
-// few files of other kinds, for the scan benchmark.
+// few files of other kinds, for the scan benchmark. With --kinds all, the newer kinds
+// (WebP, AVIF, HEIC, JPEG XL, TIFF, SVG) join them, encoded by Qt's plugins, ImageMagick
+// and cjxl.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +16,8 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -142,25 +146,65 @@ QByteArray Wmf(int width, int height)
     return b;
 }
 
+// A picture in a format Qt does not write, through the encoder's command line: "convert"
+// (ImageMagick) for AVIF and HEIC, "cjxl" for JPEG XL. Empty when the encoder fails.
+QByteArray EncodeByTool(const QImage &image, const QString &extension)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source.png"), target = dir.filePath("picture." + extension);
+    if (!image.save(source))
+        return {};
+    QProcess tool;
+    if (extension == "jxl")
+        tool.start("cjxl", {source, target});
+    else
+        tool.start("convert", {source, target});
+    if (!tool.waitForFinished(120000) || tool.exitCode() != 0)
+        return {};
+    QFile file(target);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray Svg(int width, int height, int seed)
+{
+    return QStringLiteral("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" "
+                          "height=\"%2\" viewBox=\"0 0 %1 %2\"><ellipse cx=\"%3\" cy=\"%4\" rx=\"%3\" ry=\"%4\" "
+                          "fill=\"hsl(%5, 60%, 50%)\"/></svg>\n")
+        .arg(width).arg(height).arg(width / 2.0).arg(height / 2.0).arg((seed * 37) % 360)
+        .toUtf8();
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: make-image-folder FOLDER [COUNT]\n");
+    bool moreKinds = false;
+    int first = 1;  // the folder's argument
+    if (argc > 2 && std::strcmp(argv[1], "--kinds") == 0) {
+        if (std::strcmp(argv[2], "all") != 0 && std::strcmp(argv[2], "eight") != 0) {
+            std::fprintf(stderr, "make-image-folder: --kinds takes eight or all\n");
+            return 2;
+        }
+        moreKinds = std::strcmp(argv[2], "all") == 0;
+        first = 3;
+    }
+    if (argc <= first) {
+        std::fprintf(stderr, "usage: make-image-folder [--kinds eight|all] FOLDER [COUNT]\n");
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    const int count = argc > 2 ? std::atoi(argv[2]) : 10000;
+    const QString folder = QString::fromLocal8Bit(argv[first]);
+    const int count = argc > first + 1 ? std::atoi(argv[first + 1]) : 10000;
     QDir().mkpath(folder);
 
     const int sizes[][2] = {{16, 16}, {32, 32}, {48, 48}, {64, 48}, {256, 256}, {640, 480}, {1024, 768}};
-    const char *kinds[] = {"ico", "bmp", "gif", "jpg", "jpeg", "png", "emf", "wmf"};
+    std::vector<const char *> kinds = {"ico", "bmp", "gif", "jpg", "jpeg", "png", "emf", "wmf"};
+    if (moreKinds)
+        kinds.insert(kinds.end(), {"webp", "avif", "heic", "jxl", "tif", "svg"});
     // Encode each kind and size once; the files are copies under their own names.
-    std::vector<std::vector<QByteArray>> samples(std::size(kinds));
+    std::vector<std::vector<QByteArray>> samples(kinds.size());
     int seed = 0;
-    for (size_t k = 0; k < std::size(kinds); ++k) {
+    for (size_t k = 0; k < kinds.size(); ++k) {
         for (const auto &size : sizes) {
             int w = size[0], h = size[1];
             QString kind = kinds[k];
@@ -182,14 +226,26 @@ int main(int argc, char **argv)
                 bytes = Encode(Picture(w, h, ++seed), "png");
             else if (kind == "emf")
                 bytes = Emf(w, h);
-            else
+            else if (kind == "wmf")
                 bytes = Wmf(w, h);
+            else if (kind == "webp")
+                bytes = Encode(Picture(w, h, ++seed), "webp");
+            else if (kind == "tif")
+                bytes = Encode(Picture(w, h, ++seed), "tiff");
+            else if (kind == "svg")
+                bytes = Svg(w, h, ++seed);
+            else
+                bytes = EncodeByTool(Picture(w, h, ++seed), kind);
+            if (bytes.isEmpty()) {
+                std::fprintf(stderr, "make-image-folder: cannot encode %s (%dx%d)\n", qPrintable(kind), w, h);
+                return 1;
+            }
             samples[k].push_back(bytes);
         }
     }
     for (int i = 0; i < count; ++i) {
-        size_t k = size_t(i) % std::size(kinds);
-        const QByteArray &bytes = samples[k][size_t(i / int(std::size(kinds))) % samples[k].size()];
+        size_t k = size_t(i) % kinds.size();
+        const QByteArray &bytes = samples[k][size_t(i / int(kinds.size())) % samples[k].size()];
         QFile file(QStringLiteral("%1/image%2.%3").arg(folder).arg(i, 5, 10, QChar('0')).arg(kinds[k]));
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));

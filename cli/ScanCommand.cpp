@@ -34,8 +34,8 @@ namespace quillet {
 namespace {
 
 constexpr const char *Usage =
-    "Usage: quillet-scan [--filter KIND] [--sort KEY [--desc]] [--count] [-0] FOLDER\n"
-    "       quillet-scan --recursive [--filter KIND] [--report FILE] [-0] FOLDER\n"
+    "Usage: quillet-scan [--kinds SET] [--filter KIND] [--sort KEY [--desc]] [--count] [-0] FOLDER\n"
+    "       quillet-scan --recursive [--kinds SET] [--filter KIND] [--report FILE] [-0] FOLDER\n"
     "\n"
     "Lists the image files of FOLDER as Quillet's main list shows them, one line each,\n"
     "in the file system's order:\n"
@@ -47,11 +47,17 @@ constexpr const char *Usage =
     "line and the per-folder table: a header, then one line per folder holding images:\n"
     "  COUNT<TAB>I<TAB>B<TAB>G<TAB>J<TAB>Je<TAB>P<TAB>E<TAB>W<TAB>FOLDER\n"
     "where each of the eight kind columns holds its mark when the folder has an image\n"
-    "of that kind and is empty otherwise; FOLDER is \"..\" for FOLDER itself and\n"
+    "of that kind and is empty otherwise (with --kinds all, the columns\n"
+    "Wp, A, H, X, T and S of the newer kinds follow W); FOLDER is \"..\" for FOLDER itself and\n"
     "\"../SUB/PATH/\" for a subfolder. Numbers are printed without digit grouping.\n"
     "\n"
     "Options:\n"
-    "  --filter KIND    only files of one kind: ICO, BMP, GIF, JPG, JPEG, PNG, EMF or WMF\n"
+    "  --kinds SET      which kinds are listed: \"eight\" (the default) for ICO, BMP, GIF,\n"
+    "                   JPG, JPEG, PNG, EMF and WMF, as the program's window shows\n"
+    "                   them; \"all\" adds WEBP, AVIF, HEIC (.heic, .heif), JXL, TIFF\n"
+    "                   (.tif, .tiff) and SVG, as the window does with \"More kinds\"\n"
+    "  --filter KIND    only files of one kind: ICO, BMP, GIF, JPG, JPEG, PNG, EMF or WMF;\n"
+    "                   with --kinds all also WEBP, AVIF, HEIC, JXL, TIFF or SVG\n"
     "  --sort KEY       order the rows by ext, width, height or name, as the main list\n"
     "                   does (without it: the file system's order)\n"
     "  --desc           with --sort, in descending order\n"
@@ -87,7 +93,11 @@ constexpr const char *Usage =
 constexpr std::string_view SizeClassNames[SizeClassCount] = {"other", "unknown", "16", "24", "32",
                                                              "48",    "64",      "128", "256"};
 
-const std::string KindChoices = "ICO, BMP, GIF, JPG, JPEG, PNG, EMF or WMF";
+std::string KindChoices(bool moreKinds)
+{
+    return moreKinds ? "ICO, BMP, GIF, JPG, JPEG, PNG, EMF, WMF, WEBP, AVIF, HEIC, JXL, TIFF or SVG"
+                     : "ICO, BMP, GIF, JPG, JPEG, PNG, EMF or WMF";
+}
 const std::string SortKeyChoices = "ext, width, height or name";
 
 // The value of "--name VALUE" or "--name=VALUE"; none when arg is another option or the
@@ -172,7 +182,7 @@ void WriteRow(std::FILE *out, const ImageRow &row, const RecordFormat &format, s
 }
 
 void WriteTotals(std::FILE *out, const std::vector<ImageRow> &rows, const ImageListTotals &totals,
-                 const RecordFormat &format)
+                 const RecordFormat &format, bool moreKinds)
 {
     auto line = [&](std::string_view label, std::uint64_t value) {
         std::string text(label);
@@ -182,7 +192,7 @@ void WriteTotals(std::FILE *out, const std::vector<ImageRow> &rows, const ImageL
     WriteText(out, std::string(1, format.End()));
     line("Files seen", totals.FilesSeen);
     line("Rows", rows.size());
-    for (int g = 0; g < ImageGroupCount; ++g)
+    for (int g = 0; g < ShownGroupCount(moreKinds); ++g)
         line("Kind " + std::string(g == 0 ? std::string_view("none") : ImageGroupNames[g]), totals.GroupCounts[g]);
     for (int c = 0; c < SizeClassCount; ++c)
         line("Size " + std::string(SizeClassNames[c]), totals.SizeClassCounts[c]);
@@ -213,11 +223,12 @@ void WriteStatistics(std::FILE *out, const ScanResults &scan, const RecordFormat
     }
 }
 
-void WriteFolderTable(std::FILE *out, const ScanResults &scan, const RecordFormat &format)
+void WriteFolderTable(std::FILE *out, const ScanResults &scan, const RecordFormat &format, bool moreKinds)
 {
     const FolderTableTexts &texts = StatDirTexts();
+    const int groups = ShownGroupCount(moreKinds);
     std::string line = std::string(1, format.End()) + texts.filesColumn[English].toStdString();
-    for (int group = 1; group < ImageGroupCount; ++group)
+    for (int group = 1; group < groups; ++group)
         line.append("\t").append(GroupMarks[group]);
     line.append("\t").append(texts.folderColumn[English].toStdString()).push_back(format.End());
     WriteText(out, line);
@@ -225,7 +236,7 @@ void WriteFolderTable(std::FILE *out, const ScanResults &scan, const RecordForma
         if (row.Images == 0)
             continue;
         line = std::to_string(row.Images);
-        for (int group = 1; group < ImageGroupCount; ++group)
+        for (int group = 1; group < groups; ++group)
             line.append("\t").append(row.HasGroup(group) ? GroupMarks[group] : "");
         line.push_back('\t');
         format.AppendName(line, row.Key);
@@ -270,7 +281,7 @@ private:
 
 // Builds the report of scan as the statistics-by-folders window does on a screen of 96
 // pixels per inch, and writes it to path. Returns an error text, empty on success.
-std::string SaveReport(const ScanResults &scan, const std::string &path, bool rtf)
+std::string SaveReport(const ScanResults &scan, const std::string &path, bool rtf, bool moreKinds)
 {
     FontEngine engine;
     if (!engine.Ready())
@@ -280,7 +291,8 @@ std::string SaveReport(const ScanResults &scan, const std::string &path, bool rt
     markFont.setBold(ReportMarkBold);
     const QFontMetrics metrics(markFont);
     const ReportDocument report =
-        FolderReportOfScan(scan, English, [&metrics](const QString &text) { return metrics.horizontalAdvance(text); });
+        FolderReportOfScan(scan, English, [&metrics](const QString &text) { return metrics.horizontalAdvance(text); },
+                           96, {}, moreKinds);
     QString error;
     if (!SaveReportFile(path, report, rtf, &error))
         return "cannot write the report \"" + path + "\": " + error.toStdString();
@@ -328,6 +340,8 @@ private:
 int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
 {
     int filterIndex = 0;
+    std::optional<std::string_view> filterName;
+    bool moreKinds = false;
     bool count = false;
     bool recursive = false;
     std::optional<std::string> reportPath;
@@ -366,18 +380,28 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
             if (found == std::end(keys))
                 return Fail(err, "unknown sort key \"" + std::string(*key) + "\"; use " + SortKeyChoices);
             sort.SortKey = std::uint8_t(found - std::begin(keys));
+        } else if (std::optional<std::string_view> set = OptionValue(arg, "--kinds", i, argc, argv)) {
+            if (*set != "eight" && *set != "all")
+                return Fail(err, "unknown set of kinds \"" + std::string(*set) + "\"; use eight or all");
+            moreKinds = *set == "all";
         } else if (std::optional<std::string_view> kind = OptionValue(arg, "--filter", i, argc, argv)) {
-            filterIndex = FilterIndexOfName(*kind);
-            if (filterIndex < 0)
-                return Fail(err, "unknown kind \"" + std::string(*kind) + "\"; use " + KindChoices);
+            filterName = kind;
         } else if (arg == "--report") {
             return Fail(err, "--report needs a file name ending in .rtf or .txt");
+        } else if (arg == "--kinds") {
+            return Fail(err, "--kinds needs a set: eight or all");
         } else if (arg == "--sort" || arg == "--filter") {
             return Fail(err, std::string(arg) + " needs " + (arg == "--sort" ? "a key: " + SortKeyChoices
-                                                                              : "a kind: " + KindChoices));
+                                                                              : "a kind: " + KindChoices(moreKinds)));
         } else {
             return Fail(err, "unknown option \"" + std::string(arg) + "\" (see --help)");
         }
+    }
+    // The kind is looked up among the set --kinds chose, wherever that option stands.
+    if (filterName) {
+        filterIndex = FilterIndexOfName(*filterName, moreKinds);
+        if (filterIndex < 0)
+            return Fail(err, "unknown kind \"" + std::string(*filterName) + "\"; use " + KindChoices(moreKinds));
     }
     if (descending && !sort.IsSorted())
         return Fail(err, "--desc needs --sort (see --help)");
@@ -410,14 +434,14 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
         ScanResults scan;
         const std::string scanned = AbsoluteFolder(folder);
         WarningScanStep warnings(err, scanned);
-        ScanFolder(scanned, FilterMasks(filterIndex), scan, &warnings);
+        ScanFolder(scanned, FilterMasks(filterIndex, moreKinds), scan, &warnings);
         // The report first: when it cannot be written, nothing is printed either.
         if (reportPath) {
-            if (std::string error = SaveReport(scan, *reportPath, *rtf); !error.empty())
+            if (std::string error = SaveReport(scan, *reportPath, *rtf, moreKinds); !error.empty())
                 return Fail(err, error);
         }
         WriteStatistics(out, scan, format);
-        WriteFolderTable(out, scan, format);
+        WriteFolderTable(out, scan, format, moreKinds);
         if (std::fflush(out) != 0)
             return Fail(err, std::string("cannot write the output: ") + std::strerror(errno));
         return warnings.Warned() ? 1 : 0;
@@ -425,7 +449,7 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
 
     std::vector<ImageRow> rows;
     ImageListTotals totals;
-    LoadImageRows(folder, filterIndex, rows, totals);
+    LoadImageRows(folder, filterIndex, rows, totals, {}, moreKinds);
 
     std::string line;
     if (sort.IsSorted()) {
@@ -436,7 +460,7 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
             WriteRow(out, row, format, line);
     }
     if (count)
-        WriteTotals(out, rows, totals, format);
+        WriteTotals(out, rows, totals, format, moreKinds);
     bool warned = false;
     for (const ImageRow &row : rows) {
         if (row.Size.Unreadable) {

@@ -5,7 +5,8 @@ namespace quillet {
 ImageGroup KindToGroup(std::uint8_t kind)
 {
     static constexpr ImageGroup byKind[ImageKindCount] = {
-        igNone, igNone, igIco, igBmp, igJpg, igJpeg, igGif, igPng, igEmf, igWmf};
+        igNone, igNone, igIco, igBmp, igJpg, igJpeg, igGif, igPng, igEmf, igWmf,
+        igWebp, igAvif, igHeic, igHeic, igJxl, igTiff, igTiff, igSvg};
     kind &= 0x7F;
     return kind < ImageKindCount ? byKind[kind] : igNone;
 }

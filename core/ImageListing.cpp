@@ -7,25 +7,26 @@
 
 namespace quillet {
 
-std::string FilterMasks(int filterIndex)
+std::string FilterMasks(int filterIndex, bool moreKinds)
 {
+    const int shown = ShownGroupCount(moreKinds);
     std::string masks;
     auto add = [&](std::string_view entry) {
         AppendAsciiUpper(masks, entry);
         masks.push_back(';');
     };
-    if (filterIndex >= 1 && filterIndex < ImageGroupCount) {
+    if (filterIndex >= 1 && filterIndex < shown) {
         add(FilterMaskEntries[filterIndex]);
     } else {
-        for (int i = 1; i < ImageGroupCount; ++i)
+        for (int i = 1; i < shown; ++i)
             add(FilterMaskEntries[i]);
     }
     return masks;
 }
 
-int FilterIndexOfName(std::string_view name)
+int FilterIndexOfName(std::string_view name, bool moreKinds)
 {
-    for (int i = 1; i < ImageGroupCount; ++i) {
+    for (int i = 1; i < ShownGroupCount(moreKinds); ++i) {
         if (EqualsIgnoringAsciiCase(name, ImageGroupNames[i]))
             return i;
     }
@@ -43,14 +44,14 @@ ImageRow ProbeRow(int dirFd, std::string name)
 }
 
 bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<ImageRow> &rows,
-                   ImageListTotals &totals, const LoadStep &step)
+                   ImageListTotals &totals, const LoadStep &step, bool moreKinds)
 {
     rows.clear();
     totals = ImageListTotals{};
     FileList files;
     ListFilesCounters counters;
     // The probe measures each file's size; the listing need not.
-    ListFiles(folder, files, FilterMasks(filterIndex), false, ListedValue::Nothing, 0, counters);
+    ListFiles(folder, files, FilterMasks(filterIndex, moreKinds), false, ListedValue::Nothing, 0, counters);
     totals.FilesSeen = counters.FilesSeen;
     rows.reserve(files.size());
     // Probe relative to the folder, which spares resolving its path for every file.

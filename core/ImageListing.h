@@ -15,15 +15,19 @@
 
 namespace quillet {
 
-// Mask entry of each filter index; index 0 (all kinds) joins entries 1..8.
+// Mask entry of each filter index; index 0 (all kinds) joins the entries of the shown
+// groups. A group of two extensions has both.
 inline constexpr std::array<std::string_view, ImageGroupCount> FilterMaskEntries = {
-    "", "ICO", "BMP", "GIF", "JPG", "JPeG", "PNG", "EMF", "WMF"};
+    "", "ICO", "BMP", "GIF", "JPG", "JPeG", "PNG", "EMF", "WMF", "WEBP", "AVIF", "HEIC;HEIF", "JXL", "TIF;TIFF", "SVG"};
 
 // The upper-case mask text of a filter index: "ICO;BMP;...;WMF;" for 0, "GIF;" for 3.
-std::string FilterMasks(int filterIndex);
+// With moreKinds, index 0 adds the newer kinds ("...;WMF;WEBP;...;SVG;") and their own
+// indexes are valid; without, an index past the eight is taken as 0.
+std::string FilterMasks(int filterIndex, bool moreKinds = false);
 
-// The filter index of a group name such as "png" (any case); -1 when unknown.
-int FilterIndexOfName(std::string_view name);
+// The filter index of a group name such as "png" (any case) among the shown groups; -1
+// when unknown.
+int FilterIndexOfName(std::string_view name, bool moreKinds = false);
 
 // One row of a folder's listing. The folder is the listing's, kept once by its owner.
 struct ImageRow {
@@ -54,6 +58,6 @@ using LoadStep = std::function<bool(std::size_t index, std::size_t count)>;
 // Lists folder under the filter and probes every file in listing order; the rows hold
 // the names, the folder is the caller's. Returns false when step stopped it.
 bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<ImageRow> &rows,
-                   ImageListTotals &totals, const LoadStep &step = {});
+                   ImageListTotals &totals, const LoadStep &step = {}, bool moreKinds = false);
 
 }  // namespace quillet

@@ -14,6 +14,7 @@
 #include <jpeglib.h>
 
 #include "core/io/RegularFile.h"
+#include "core/probe/ModernProbe.h"
 #include "core/text/AsciiCase.h"
 
 namespace quillet {
@@ -391,6 +392,12 @@ ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, std::ui
     if (fileSize)
         *fileSize = std::uint64_t(st.st_size);
 
+    if (kind >= EightKindCount) {
+        // The newer kinds read their own headers; the kind stays that of the name.
+        ProbeModernKind(file.get(), path, size);
+        return kind;
+    }
+
     unsigned char h[64];
     auto readHeader = [&](size_t count) -> ssize_t {
         ssize_t n = ReadAt(file.get(), h, count, 0);
@@ -460,7 +467,7 @@ ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, std::ui
     case ikWmf:
         FallbackOnDescriptor(file.get(), kind, size);
         break;
-    case ikNone:
+    default:
         break;
     }
     return kind;

@@ -15,7 +15,8 @@ constexpr char Section[] = "Parameters";
 constexpr struct {
     Option option;
     const char *key;
-} OptionKeys[] = {{Option::RunOne, "RunOne"}, {Option::Beep, "Beep"}, {Option::Line, "Line"}};
+} OptionKeys[] = {{Option::RunOne, "RunOne"}, {Option::Beep, "Beep"}, {Option::Line, "Line"},
+                  {Option::MoreKinds, "MoreKinds"}};
 
 QString settingsPath;
 
@@ -73,8 +74,12 @@ void SaveOptions(const Options &options)
 {
     const QString path = SettingsFile();
     IniFile ini = ReadForUpdate(path);
-    for (const auto &[option, key] : OptionKeys)
+    for (const auto &[option, key] : OptionKeys) {
+        // A file that never had "More kinds" on stays as the three options leave it.
+        if (option == Option::MoreKinds && !options.MoreKinds && !ini.value(Section, key))
+            continue;
         ini.setValue(Section, key, Flag(options.value(option)));
+    }
     ini.write(path);
 }
 
@@ -87,13 +92,28 @@ bool Options::value(Option option) const
         return Beep;
     case Option::Line:
         return Line;
+    case Option::MoreKinds:
+        return MoreKinds;
     }
     return false;
 }
 
 void Options::setValue(Option option, bool value)
 {
-    (option == Option::RunOne ? RunOne : option == Option::Beep ? Beep : Line) = value;
+    switch (option) {
+    case Option::RunOne:
+        RunOne = value;
+        break;
+    case Option::Beep:
+        Beep = value;
+        break;
+    case Option::Line:
+        Line = value;
+        break;
+    case Option::MoreKinds:
+        MoreKinds = value;
+        break;
+    }
 }
 
 bool Options::toggle(Option option)

@@ -8,14 +8,15 @@
 
 namespace quillet {
 
-enum class Option { RunOne, Beep, Line };
+enum class Option { RunOne, Beep, Line, MoreKinds };
 
-// The three options as one value: what the program runs on, or the options window's
-// working copy. A default value holds the defaults (every option on).
+// The options as one value: what the program runs on, or the options window's working
+// copy. A default value holds the defaults (every option on but MoreKinds).
 struct Options {
-    bool RunOne = true;  // allow only one running copy (next start)
-    bool Beep = true;    // play the start sound (next start)
-    bool Line = true;    // shade every second row of the lists (at once)
+    bool RunOne = true;      // allow only one running copy (next start)
+    bool Beep = true;        // play the start sound (next start)
+    bool Line = true;        // shade every second row of the lists (at once)
+    bool MoreKinds = false;  // list WebP, AVIF, HEIC, JPEG XL, TIFF and SVG too (next listing)
 
     bool value(Option option) const;
     void setValue(Option option, bool value);
@@ -35,6 +36,7 @@ public:
     bool RunOne() const { return options_.RunOne; }
     bool Beep() const { return options_.Beep; }
     bool Line() const { return options_.Line; }
+    bool MoreKinds() const { return options_.MoreKinds; }
 
     // Takes new options; `changed` follows when any of them differs.
     void setOptions(const Options &options);
@@ -52,14 +54,15 @@ QString SettingsFile();
 // Puts the settings file elsewhere (tests); an empty path works it out again.
 void SetSettingsFile(const QString &path);
 
-// Reads "Language" into LanguageIndex and "RunOne", "Beep", "Line" into the settings
-// object. A missing or unreadable file, a missing key or a value that is not a number
-// gives the default: English, and every option on.
+// Reads "Language" into LanguageIndex and "RunOne", "Beep", "Line", "MoreKinds" into the
+// settings object. A missing or unreadable file, a missing key or a value that is not a
+// number gives the default: English, and every option on but MoreKinds.
 void LoadSettings();
 
 // Each writes only its own keys and keeps the rest of the file as it is. A failed write
 // leaves the file unchanged and throws IniFileError "Unable to write to <path>".
 void SaveLanguage();                      // "Language" from LanguageIndex
-void SaveOptions(const Options &options);  // "RunOne", "Beep", "Line", in that order
+// "RunOne", "Beep", "Line", "MoreKinds", in that order; "MoreKinds" only once it was on.
+void SaveOptions(const Options &options);
 
 }  // namespace quillet

@@ -22,8 +22,9 @@ const QString tahoma = QString::fromLatin1(look::family::Tahoma);
 
 void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, const FolderRowList &rows,
                        int languageIndex, const PadInFront &pad, int indent, const ReportStep &step,
-                       int dotsPerInch)
+                       int dotsPerInch, bool moreKinds)
 {
+    const int groups = ShownGroupCount(moreKinds);
     const FolderTableTexts &texts = StatDirTexts();
     const QLocale locale;
     // The blanks in front of a count, apart, so that the RTF can put the count flush
@@ -35,7 +36,13 @@ void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, c
         document.Write(padded.mid(blanks));
     };
     document.Clear();
-    document.Paragraph = ReportParagraph{{55, 75, 100, 120, 140, 165, 190, 215, 245}, indent, indent, indent};
+    // A stop per group column, then the path's; the newer kinds' columns follow the
+    // eight at the same pitch and push the path along.
+    QList<int> stops{55, 75, 100, 120, 140, 165, 190, 215};
+    for (int group = EightGroupCount; group < groups; ++group)
+        stops.append(stops.back() + 25);
+    stops.append(stops.back() + 30);
+    document.Paragraph = ReportParagraph{stops, indent, indent, indent};
 
     document.SetFont({timesNewRoman, 14, purple, false});
     document.Write(scannedFolder);
@@ -45,7 +52,7 @@ void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, c
     // The header's few blanks are measured in the marks' font but written in its own,
     // smaller one: it is no flush-right column, and stays as blanks.
     document.Write(pad(texts.reportQuantity[languageIndex], 69));
-    for (int group = 1; group < ImageGroupCount; ++group) {
+    for (int group = 1; group < groups; ++group) {
         document.Tab();
         document.Write(QLatin1String(ReportGroupNames[group]));
     }
@@ -61,7 +68,7 @@ void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, c
         document.SetFont({tahoma, 10, black, false});
         writePadded(DisplayNumber(row.Images, locale), 60);
         document.SetBold(true);
-        for (int group = 1; group < ImageGroupCount; ++group) {
+        for (int group = 1; group < groups; ++group) {
             document.Tab();
             document.Write(QStringLiteral("  "));
             if (row.HasGroup(group))
@@ -83,12 +90,12 @@ PadInFront PadInFrontBy(TextWidth markWidth)
 }
 
 ReportDocument FolderReportOfScan(const ScanResults &scan, int languageIndex, const TextWidth &markWidth,
-                                  int dotsPerInch, const ReportStep &step)
+                                  int dotsPerInch, const ReportStep &step, bool moreKinds)
 {
     ReportDocument document;
     const int indent = qRound(2.0 * dotsPerInch / 72.0);
     BuildFolderReport(document, DisplayText(scan.ScannedFolder), scan.FolderRows,
-                      languageIndex, PadInFrontBy(markWidth), indent, step, dotsPerInch);
+                      languageIndex, PadInFrontBy(markWidth), indent, step, dotsPerInch, moreKinds);
     return document;
 }
 

@@ -19,11 +19,12 @@ namespace quillet {
 // shortened).
 struct FolderRow {
     std::string Key;
-    std::uint16_t Groups = 0;   // bit g set when the folder holds an image of group g (1..8)
-    std::uint64_t Images = 0;   // images of the groups 1..8 found directly in the folder
+    std::uint16_t Groups = 0;   // bit g set when the folder holds an image of group g (1..14)
+    std::uint64_t Images = 0;   // images of any group found directly in the folder
 
     bool HasGroup(int group) const { return (Groups >> group) & 1u; }
 };
+static_assert(ImageGroupCount <= 16, "FolderRow::Groups holds a bit per group");
 using FolderRowList = std::vector<FolderRow>;
 
 // The results of the last scan, kept until the next one.
@@ -32,14 +33,14 @@ struct ScanResults {
     std::array<std::uint64_t, SizeClassCount> ScanSizeClassCounts{};  // by SizeClass; 1: no size
     std::uint64_t ScanFolders = 0;  // folders entered, the scanned folder included
     std::uint64_t ScanFiles = 0;    // entries counted as files
-    std::uint64_t ScanFound = 0;    // files whose group is 1..8
+    std::uint64_t ScanFound = 0;    // files of any group
     std::uint64_t ReadErrors = 0;   // files that exist but could not be opened or read
     std::uint64_t ScanTime = 0;     // milliseconds, from a monotonic clock
     bool Stopped = false;           // the user stopped the scan
     std::string ScannedFolder;      // with trailing "/"
     FolderRowList FolderRows;       // one per folder holding images, in ascending key order
 
-    // The sum of the image groups 1..8.
+    // The sum of the image groups.
     std::uint64_t Images() const;
 };
 

@@ -57,14 +57,16 @@ const FolderTableTexts &StatDirTexts()
     return texts;
 }
 
-QString FolderTableLegend(int languageIndex)
+QString FolderTableLegend(int languageIndex, bool moreKinds)
 {
     static const char *const names[] = {"Icon File", "Bitmap Picture", "Graphics Interchange Format",
                                         "Joint Photographic Group", "Joint Photographic Experts Group",
-                                        "Portable Network Graphics", "Enhanced Windows Metafile", "Windows Metafile"};
+                                        "Portable Network Graphics", "Enhanced Windows Metafile", "Windows Metafile",
+                                        "WebP", "AV1 Image File Format", "High Efficiency Image File Format",
+                                        "JPEG XL", "Tagged Image File Format", "Scalable Vector Graphics"};
     const FolderTableTexts &texts = StatDirTexts();
     QString legend = texts.helpTitle[languageIndex];
-    for (int group = 1; group < ImageGroupCount; ++group)
+    for (int group = 1; group < ShownGroupCount(moreKinds); ++group)
         legend += QStringLiteral("\r\t• %1\t%2").arg(QLatin1String(GroupMarks[group]), QLatin1String(names[group - 1]));
     legend += QStringLiteral("\r\r") + texts.helpClosing[languageIndex] + QStringLiteral("\r");
     return legend;

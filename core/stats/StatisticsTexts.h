@@ -52,16 +52,18 @@ struct FolderTableTexts {
 };
 const FolderTableTexts &StatDirTexts();
 
-// Column captions and the marks of the table and the report, by group 1..8.
-inline constexpr std::array<const char *, ImageGroupCount> GroupMarks = {"", "I", "B", "G", "J", "Je", "P", "E", "W"};
+// Column captions and the marks of the table and the report, by group (the eight, then
+// the newer kinds).
+inline constexpr std::array<const char *, ImageGroupCount> GroupMarks = {
+    "", "I", "B", "G", "J", "Je", "P", "E", "W", "Wp", "A", "H", "X", "T", "S"};
 inline constexpr std::array<const char *, ImageGroupCount> ReportGroupNames = {
-    "", "ICO", "BMP", "GIF", "JPG", "JPeG", "PNG", "EMF", "WMF"};
+    "", "ICO", "BMP", "GIF", "JPG", "JPeG", "PNG", "EMF", "WMF", "WEBP", "AVIF", "HEIC", "JXL", "TIFF", "SVG"};
 
 // Captions of the size classes 2..8 in the statistics window.
 inline constexpr std::array<const char *, 9> SizeClassCaptions = {
     "", "", "16x16", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256"};
 
 // The legend of the table's marks, as the help button shows it.
-QString FolderTableLegend(int languageIndex);
+QString FolderTableLegend(int languageIndex, bool moreKinds = false);
 
 }  // namespace quillet

@@ -20,6 +20,7 @@ QByteArray ViewerDecoderFormat(ImageKind kind)
     case ikCur:
     case ikEmf:
     case ikWmf: break;
+    default: break;  // the newer kinds are drawn by the helper process
     }
     return QByteArray();
 }

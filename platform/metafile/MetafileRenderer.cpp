@@ -45,11 +45,30 @@ std::optional<QByteArray> ReadMetafile(const std::string &path)
     return std::move(read.Bytes);
 }
 
+// The helper's name for a kind it draws; none for the others.
+const char *HelperKindName(ImageKind kind)
+{
+    switch (kind) {
+    case ikEmf: return "emf";
+    case ikWmf: return "wmf";
+    case ikWebp: return "webp";
+    case ikAvif:
+    case ikHeic:
+    case ikHeif: return "heif";
+    case ikJxl: return "jxl";
+    case ikTif:
+    case ikTiff: return "tiff";
+    case ikSvg: return "svg";
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 QImage RenderMetafile(const std::string &path, ImageKind kind, QSize probedSize)
 {
-    if ((kind != ikEmf && kind != ikWmf) || !metafile::DrawableSize(probedSize.width(), probedSize.height()))
+    const char *kindName = HelperKindName(kind);
+    if (!kindName || !metafile::DrawableSize(probedSize.width(), probedSize.height()))
         return QImage();
     const QString helper = HelperPath();
     if (helper.isEmpty())
@@ -66,7 +85,7 @@ QImage RenderMetafile(const std::string &path, ImageKind kind, QSize probedSize)
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(helper, {QLatin1String(kind == ikEmf ? "emf" : "wmf"), QString::number(probedSize.width()),
+    process.start(helper, {QLatin1String(kindName), QString::number(probedSize.width()),
                            QString::number(probedSize.height())});
     if (!process.waitForStarted())
         return QImage();

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include "core/ImageProbe.h"
 #include "core/cursor/AniCursor.h"
 #include "core/cursor/CursorImage.h"
+#include "core/probe/ModernProbe.h"
 #include "core/settings/IniFile.h"
 #include "tests/support/TestFiles.h"
 
@@ -19,6 +21,43 @@ using namespace quillet;
 using namespace quillet::test;
 
 namespace {
+
+// The readers of the newer formats, as their targets call them: the first page (64 KiB
+// for SVG) as the prefix, the rest through a read callback that keeps count of what is
+// asked of it. Every read must be bounded and few; a size has both sides or neither.
+void ReadAsModernTarget(const QString &target, const QByteArray &bytes)
+{
+    const bool svg = target == "svg_header";
+    const size_t prefix = ModernPrefixSize(svg ? ModernFormat::Svg : ModernFormat::Tiff);
+    const probe::Bytes head(reinterpret_cast<const unsigned char *>(bytes.constData()),
+                            std::min(size_t(bytes.size()), prefix));
+    int reads = 0;
+    size_t longestRead = 0;
+    const probe::ReadAtFunction readAt = [&](std::uint64_t offset, void *buf, size_t len) -> size_t {
+        ++reads;
+        longestRead = std::max(longestRead, len);
+        if (offset >= std::uint64_t(bytes.size()) || len > 256 * 1024)
+            return 0;
+        const size_t n = std::min<std::uint64_t>(len, std::uint64_t(bytes.size()) - offset);
+        std::memcpy(buf, bytes.constData() + offset, n);
+        return n;
+    };
+    ImageSize size;
+    if (target == "webp_header")
+        size = probe::ReadWebpSize(head);
+    else if (target == "heif_header")
+        size = probe::ReadHeifSize(head, readAt);
+    else if (target == "jxl_header")
+        size = probe::ReadJxlSize(head, readAt);
+    else if (target == "tiff_header")
+        size = probe::ReadTiffSize(head, readAt);
+    else
+        size = probe::ReadSvgSize(head);
+    QVERIFY(!size.Unreadable);
+    QCOMPARE(size.Width == 0, size.Height == 0);
+    QVERIFY2(reads <= 256, qPrintable(QString::number(reads) + " reads"));
+    QVERIFY2(longestRead <= 256 * 1024, qPrintable(QString::number(longestRead) + " bytes in one read"));
+}
 
 // What the fuzz target of that name does with its input, and the promises it checks.
 void ReadAsTarget(const QString &target, const QByteArray &bytes)
@@ -76,6 +115,9 @@ void ReadAsTarget(const QString &target, const QByteArray &bytes)
             if (const std::optional<QByteArray> value = ini.value("Parameters", key))
                 (void)ParseIniInteger(*value);
         }
+    } else if (target == "webp_header" || target == "heif_header" || target == "jxl_header" ||
+               target == "tiff_header" || target == "svg_header") {
+        ReadAsModernTarget(target, bytes);
     } else {
         QFAIL(qPrintable("no fuzz target " + target));
     }

@@ -106,7 +106,7 @@ private slots:
         const ScanOutput out = RunQuilletScan({"--count", scratch.Path()});
         QCOMPARE(out.Status, 0);
         QVERIFY(out.Out.contains("Read errors\t0\n"));
-        QCOMPARE(out.Out.count('\n'), qsizetype(written.size()) + 1 + 2 + ImageGroupCount + SizeClassCount + 1);
+        QCOMPARE(out.Out.count('\n'), qsizetype(written.size()) + 1 + 2 + EightGroupCount + SizeClassCount + 1);
 
         for (const auto &[name, content] : written)
             QCOMPARE(FileBytes(scratch.Path(name)), content);

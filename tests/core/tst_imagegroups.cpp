@@ -10,10 +10,13 @@ class TestImageGroups : public QObject {
 private slots:
     void kindToGroup()
     {
-        const int expected[] = {0, 0, 1, 2, 4, 5, 3, 6, 7, 8};
+        // The eight, then the newer kinds: ".heic" and ".heif" share a group, as ".tif"
+        // and ".tiff" do.
+        const int expected[] = {0, 0, 1, 2, 4, 5, 3, 6, 7, 8, 9, 10, 11, 11, 12, 13, 13, 14};
+        static_assert(std::size(expected) == ImageKindCount);
         for (int kind = 0; kind < ImageKindCount; ++kind)
             QCOMPARE(int(KindToGroup(std::uint8_t(kind))), expected[kind]);
-        QCOMPARE(int(KindToGroup(10)), 0);
+        QCOMPARE(int(KindToGroup(ImageKindCount)), 0);
         QCOMPARE(int(KindToGroup(0x80 | ikPng)), int(igPng));  // only the low seven bits count
         QCOMPARE(int(KindToGroup(255)), 0);
     }

@@ -303,7 +303,14 @@ private slots:
         QTest::newRow("PNG") << 6 << " Portable Network Graphics" << " PNG";
         QTest::newRow("EMF") << 7 << " Enhanced Windows MetaFile" << " EMF";
         QTest::newRow("WMF") << 8 << " Windows MetaFile" << " WMF";
-        QTest::newRow("none") << 9 << "" << "";
+        // The newer kinds, with "More kinds".
+        QTest::newRow("WEBP") << 9 << " WebP Picture" << " WebP";
+        QTest::newRow("AVIF") << 10 << " AV1 Image File Format" << " AVIF";
+        QTest::newRow("HEIC") << 11 << " High Efficiency Image Coding" << " HEIC";
+        QTest::newRow("JXL") << 12 << " JPEG XL" << " JXL";
+        QTest::newRow("TIFF") << 13 << " Tagged Image File Format" << " TIFF";
+        QTest::newRow("SVG") << 14 << " Scalable Vector Graphics" << " SVG";
+        QTest::newRow("none") << 15 << "" << "";
     }
     void filterPieces()
     {

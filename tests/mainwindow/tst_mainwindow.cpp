@@ -217,6 +217,38 @@ private slots:
         window_->FilterBox()->setCurrentIndex(0);
     }
 
+    // "More kinds" adds an item per newer kind to the filter box and the newer files to
+    // "All Supported Files", at once; off again, both go and a chosen newer kind gives
+    // way to item 0.
+    void moreKindsOption()
+    {
+        window_->FilterBox()->setCurrentIndex(0);
+        OpenFolder("newer", {{"a.png", PngBytes(3, 4)}, {"b.webp", QByteArray("RIFF\x1a\0\0\0WEBPVP8L\x0d\0\0\0\x2f\x09\xc0\x01\0", 25)},
+                             {"c.svg", "<svg width='20' height='10'/>"}, {"d.tiff", "II*\0"}});
+        QCOMPARE(window_->FilterBox()->count(), 9);
+        QCOMPARE(Model().rowCount(), 1);
+        const auto setMoreKinds = [](bool on) {
+            Options options = Settings::Instance().options();
+            options.MoreKinds = on;
+            Settings::Instance().setOptions(options);
+        };
+        const auto restore = qScopeGuard([&] { setMoreKinds(false); });
+        setMoreKinds(true);
+        QCOMPARE(window_->FilterBox()->count(), 15);
+        QCOMPARE(window_->FilterBox()->itemData(14).toInt(), int(igSvg));
+        QCOMPARE(Model().rowCount(), 4);
+        QCOMPARE(window_->TotalLabel()->text(), QStringLiteral("4"));
+        QCOMPARE(window_->GroupCounts()[igWebp], quint64(1));
+        QCOMPARE(window_->GroupCounts()[igTiff], quint64(1));
+        window_->FilterBox()->setCurrentIndex(igSvg);
+        QCOMPARE(Model().rowCount(), 1);
+        QCOMPARE(Model().Row(0).Size, (ImageSize{20, 10, false}));
+        setMoreKinds(false);
+        QCOMPARE(window_->FilterBox()->count(), 9);
+        QCOMPARE(window_->FilterBox()->currentIndex(), 0);
+        QCOMPARE(Model().rowCount(), 1);
+    }
+
     void filesThatCannotBeReadStillGetTheirRows()
     {
         home_->MakeFolder("damaged");

@@ -187,6 +187,16 @@ private slots:
                                        << QSize(metafile::MaxSide + 1, 10);
         QTest::newRow("area too large") << QByteArray("sample.wmf") << test::SampleWmf() << ikWmf
                                         << QSize(metafile::MaxSide, metafile::MaxSide);
+        // The newer kinds' decoders, handed headers that stop short of any picture.
+        const QSize small(40, 30);
+        QTest::newRow("WebP cut") << QByteArray("cut.webp") << QByteArray("RIFF\x40\0\0\0WEBPVP8 \x30\0\0\0") << ikWebp
+                                  << small;
+        QTest::newRow("AVIF with no items") << QByteArray("cut.avif")
+                                            << QByteArray("\0\0\0\x14" "ftypavif\0\0\0\0mif1", 20) << ikAvif << small;
+        QTest::newRow("JPEG XL signature only") << QByteArray("cut.jxl") << QByteArray("\xff\x0a") << ikJxl << small;
+        QTest::newRow("TIFF header only") << QByteArray("cut.tif") << QByteArray("II*\0\x08\0\0\0", 8) << ikTif << small;
+        QTest::newRow("SVG not XML") << QByteArray("cut.svg") << QByteArray("<svg width='40' height='30'") << ikSvg
+                                     << small;
     }
 
     void refuses()

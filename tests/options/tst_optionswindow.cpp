@@ -186,6 +186,26 @@ private slots:
         QVERIFY(text.contains("Line=1"));
     }
 
+    // "More kinds" is off until chosen, and saved with the others once it is.
+    void setSavesMoreKinds()
+    {
+        Scratch scratch;
+        const QString ini = QString::fromStdString(scratch.Write("Quillet.ini", "[Parameters]\nRunOne=1\n"));
+        SetSettingsFile(ini);
+        QVERIFY(!Settings::Instance().MoreKinds());
+        WhenOptionsOpen([](TfrmOption *window) {
+            QCOMPARE(window->imgMoreKinds->pixmap().toImage(), Picture(window->ImageIcons.at(0)));
+            QCOMPARE(window->lblMoreKinds->text(), QStringLiteral("More kinds"));
+            QTest::mouseClick(window->lblMoreKinds, Qt::LeftButton);
+            QCOMPARE(window->imgMoreKinds->pixmap().toImage(), Picture(window->ImageIcons.at(1)));
+            QTest::mouseClick(window->btnSet_E, Qt::LeftButton);
+        });
+        QVERIFY(ShowOptions(nullptr));
+        QVERIFY(Settings::Instance().MoreKinds());
+        QVERIFY(ReadAll(ini).contains("MoreKinds=1"));
+        Settings::Instance().setOptions(Options{});
+    }
+
     void closeAndEscapeChangeNothing_data()
     {
         QTest::addColumn<bool>("escape");

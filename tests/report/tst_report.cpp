@@ -176,6 +176,21 @@ private slots:
         QCOMPARE(WritePlainText(report), expected.toUtf8());
     }
 
+    // With the newer kinds, their columns follow the eight at the same pitch, and the
+    // path's stop moves on past them.
+    void folderReportWithMoreKinds()
+    {
+        ReportDocument report;
+        FolderRowList rows{FolderRow{"..", std::uint16_t(1 << 6 | 1 << 9 | 1 << 14), 3}};
+        BuildFolderReport(report, "/img/", rows, 0, PadByTens, 3, {}, 96, true);
+        QCOMPARE(report.PlainText(),
+                 QString("/img/\n"
+                         "Quantity\tICO\tBMP\tGIF\tJPG\tJPeG\tPNG\tEMF\tWMF\tWEBP\tAVIF\tHEIC\tJXL\tTIFF\tSVG\tFile path\n"
+                         "     3\t  \t  \t  \t  \t  \t  P\t  \t  \t  Wp\t  \t  \t  \t  \t  S\t..\n"));
+        QCOMPARE(report.Paragraph.TabStops,
+                 (QList<int>{55, 75, 100, 120, 140, 165, 190, 215, 240, 265, 290, 315, 340, 365, 395}));
+    }
+
     // The RTF parses back to the plain text, with its fonts, colours and tab stops.
     void rtfReadsBack()
     {

@@ -49,6 +49,7 @@ private slots:
     void changeFileExtension();
     void workingCopies();
     void changedSignal();
+    void moreKindsKeyOnlyOnceUsed();
 };
 
 void TestSettings::init()
@@ -390,6 +391,32 @@ void TestSettings::changedSignal()
     QCOMPARE(Settings::Instance().Line(), true);
     LoadSettings();
     QCOMPARE(changed.count(), 2);
+}
+
+void TestSettings::moreKindsKeyOnlyOnceUsed()
+{
+    Scratch dir;
+    const QString path = QString::fromStdString(dir.Path("quillet.ini"));
+    SetSettingsFile(path);
+    WriteBytes(path.toStdString(), "[Parameters]\nLine=0\n");
+    LoadSettings();
+    QCOMPARE(Settings::Instance().MoreKinds(), false);
+
+    // Off and never on: the file keeps the three options only.
+    Options options = Current();
+    SaveOptions(options);
+    QCOMPARE(ReadAll(path), QByteArray("[Parameters]\nLine=0\nRunOne=1\nBeep=1\n"));
+    // On, then off again: the key stays and says so.
+    options.MoreKinds = true;
+    SaveOptions(options);
+    QCOMPARE(ReadAll(path), QByteArray("[Parameters]\nLine=0\nRunOne=1\nBeep=1\nMoreKinds=1\n"));
+    LoadSettings();
+    QCOMPARE(Settings::Instance().MoreKinds(), true);
+    options.MoreKinds = false;
+    SaveOptions(options);
+    QCOMPARE(ReadAll(path), QByteArray("[Parameters]\nLine=0\nRunOne=1\nBeep=1\nMoreKinds=0\n"));
+    LoadSettings();
+    QCOMPARE(Settings::Instance().MoreKinds(), false);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

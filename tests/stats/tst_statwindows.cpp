@@ -30,6 +30,7 @@
 #include "windows/stats/StatisticsTable.h"
 #include "windows/stats/TfrmStat.h"
 #include "windows/stats/TfrmStatDir.h"
+#include "core/settings/Settings.h"
 
 using namespace quillet;
 using namespace quillet::test;
@@ -255,6 +256,42 @@ private slots:
         QCOMPARE(list->columnWidth(2), 22);
         QVERIFY(list->isColumnHidden(0));
         QCOMPARE(window.minimumSize(), QSize(204, 135));
+    }
+
+    // With "More kinds", a column for each newer kind follows the eight, then the folder;
+    // the legend and the report name them too.
+    void folderTableWithMoreKinds()
+    {
+        ScanResults scan = SampleScan(false);
+        for (FolderRow &row : scan.FolderRows) {
+            if (row.Key == "../Holiday/Икона/")
+                row.Groups |= std::uint16_t(1u << igHeic | 1u << igSvg);
+        }
+        Options options = Settings::Instance().options();
+        options.MoreKinds = true;
+        Settings::Instance().setOptions(options);
+        const auto restore = qScopeGuard([] {
+            Options off = Settings::Instance().options();
+            off.MoreKinds = false;
+            Settings::Instance().setOptions(off);
+        });
+        TfrmStatDir window(scan);
+        QTreeWidget *list = window.listView();
+        QCOMPARE(list->columnCount(), 17);
+        QStringList headers;
+        for (int column = 10; column <= 15; ++column)
+            headers << list->headerItem()->text(column);
+        QCOMPARE(headers, (QStringList{"Wp", "A", "H", "X", "T", "S"}));
+        QTreeWidgetItem *holiday = list->topLevelItem(2);
+        QStringList marks;
+        for (int column = 2; column <= 15; ++column)
+            marks << holiday->text(column);
+        QCOMPARE(marks, (QStringList{"X", " ", " ", " ", "X", " ", " ", "X", " ", " ", "X", " ", " ", "X"}));
+        QCOMPARE(holiday->text(16), QString::fromUtf8("../Holiday/Икона/"));
+        QCOMPARE(list->columnWidth(10), 24);
+
+        QVERIFY(FolderTableLegend(0, true).contains("\r\t• S\tScalable Vector Graphics\r"));
+        QVERIFY(!FolderTableLegend(0).contains("Scalable"));
     }
 
     void legend()

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QToolButton>
 
 #include "core/text/Language.h"
@@ -124,6 +126,62 @@ private slots:
             QCOMPARE(viewer.lblPath->text(), QString());
             QCOMPARE(viewer.lblPath->toolTip(), QString());
         }
+    }
+
+    // The newer kinds, written by their own encoders (ImageMagick, cjxl) from one PNG,
+    // are drawn by the helper at the size ImageMagick reads from the same file.
+    void showsTheNewerKinds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("WebP") << "picture.webp";
+        QTest::newRow("AVIF") << "picture.avif";
+        QTest::newRow("HEIC") << "picture.heic";
+        QTest::newRow("JPEG XL") << "picture.jxl";
+        QTest::newRow("TIFF") << "picture.tif";
+        QTest::newRow("TIFF, long extension") << "picture.TIFF";
+        QTest::newRow("SVG") << "picture.svg";
+    }
+    void showsTheNewerKinds()
+    {
+        QFETCH(QString, name);
+        const QString convert = QStandardPaths::findExecutable("convert");
+        const QString cjxl = QStandardPaths::findExecutable("cjxl");
+        const QString identifyProgram = QStandardPaths::findExecutable("identify");
+        if (convert.isEmpty() || cjxl.isEmpty() || identifyProgram.isEmpty())
+            QSKIP("ImageMagick and cjxl are not installed (scripts/install-deps installs them)");
+        test::Scratch scratch;
+        const QString source = QString::fromStdString(scratch.Write("source.png", PictureBytes(45, 28)));
+        const QString path = QString::fromStdString(scratch.Path(name.toStdString()));
+        QProcess encoder;
+        if (name.endsWith(".svg")) {
+            scratch.Write(name.toStdString(), "<svg xmlns='http://www.w3.org/2000/svg' width='45' height='28'>"
+                                              "<rect width='45' height='28' fill='#c00000'/></svg>");
+        } else {
+            if (name.endsWith(".jxl"))
+                encoder.start(cjxl, {source, path});
+            else
+                encoder.start(convert, {source, path});
+            QVERIFY(encoder.waitForFinished(60000));
+            if (encoder.exitCode() != 0)
+                QSKIP(qPrintable("the encoder here cannot write " + name + ": " + encoder.readAllStandardError()));
+        }
+        QProcess identify;
+        identify.start(identifyProgram, {"-format", "%w %h", path});
+        QVERIFY(identify.waitForFinished(60000));
+        QStringList sides = QString::fromLatin1(identify.readAllStandardOutput()).trimmed().split(' ');
+        // Where this ImageMagick has no reader for the kind, the size is the source's: the
+        // encoders keep it, and the SVG states it.
+        if (identify.exitCode() != 0 || sides.size() != 2)
+            sides = QStringList{"45", "28"};
+
+        TfrmKavoViewImg viewer;
+        viewer.ShowPicture(path.toStdString());
+        QCOMPARE(viewer.lblSize->text(), sides.join('x'));
+        QVERIFY(!viewer.Image->pixmap().isNull());
+        QCOMPARE(viewer.Image->size(), QSize(sides[0].toInt(), sides[1].toInt()));
+        // Something of the picture itself, not an empty canvas.
+        const QImage drawn = viewer.Image->pixmap().toImage();
+        QVERIFY(qAlpha(drawn.pixel(drawn.width() / 2, drawn.height() / 2)) > 0);
     }
 
     void dragging_data()

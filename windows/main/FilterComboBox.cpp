@@ -50,6 +50,13 @@ QList<FilterPiece> FilterItemPieces(int value)
     case 6: return Pieces({"* P", "ortable ", "*N", "etwork ", "*G", "raphics"});
     case 7: return Pieces({"* E", "nhanced W", "indows ", "*M", "eta", "*F", "ile"});
     case 8: return Pieces({"* W", "indows ", "*M", "eta", "*F", "ile"});
+    // The newer kinds, with the "More kinds" option.
+    case 9: return Pieces({"* WebP", " Picture"});
+    case 10: return Pieces({"* AV", "1 ", "*I", "mage ", "*F", "ile Format"});
+    case 11: return Pieces({"* H", "igh ", "*E", "fficiency ", "*I", "mage ", "*C", "oding"});
+    case 12: return Pieces({"* J", "PEG ", "*XL"});
+    case 13: return Pieces({"* T", "agged ", "*I", "mage ", "*F", "ile ", "*F", "ormat"});
+    case 14: return Pieces({"* S", "calable ", "*V", "ector ", "*G", "raphics"});
     default: return {};
     }
 }

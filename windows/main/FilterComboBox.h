@@ -1,8 +1,8 @@
 #pragma once
 // The filter box of the folder side: each kind's full name written piece by piece, the
 // letters of its abbreviation in fuchsia bold, so that the user sees where GIF or JPEG
-// comes from. The items are the owner's (values 0 to 8 in their data); their stored
-// texts are not drawn. Item 0 follows the interface language.
+// comes from. The items are the owner's (values 0 to 8, and 9 to 14 for the newer kinds,
+// in their data); their stored texts are not drawn. Item 0 follows the interface language.
 
 #include <QComboBox>
 #include <QList>
@@ -15,7 +15,7 @@ struct FilterPiece {
     bool Highlighted = false;
 };
 
-// The pieces of the item that carries value (0 to 8); none for other values.
+// The pieces of the item that carries value (0 to 14); none for other values.
 QList<FilterPiece> FilterItemPieces(int value);
 
 // Writes the pieces of value from rect's left edge + 2, at its top, each piece moving

@@ -42,7 +42,8 @@ public:
     // rows in the listing order; the sort state is kept unless fewer than 2 files are
     // listed, which resets it. step as for LoadImageRows: returning false stops the
     // load, and the rows so far stay. Returns whether the load completed.
-    bool LoadImageList(const std::string &folder, int filterIndex, const LoadStep &step = {});
+    // moreKinds: the newer kinds are listed too (the "More kinds" option).
+    bool LoadImageList(const std::string &folder, int filterIndex, const LoadStep &step = {}, bool moreKinds = false);
     // Empties the list and its totals.
     void Clear();
     // Shows the rows of folder (in listing order) at once. listedCount is the number of

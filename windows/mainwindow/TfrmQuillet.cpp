@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPropertyAnimation>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -71,7 +72,9 @@ const BilingualText FirstAidText{
 const char *const FilterKindNames[] = {
     "Icon File", "Bitmap Picture", "Graphics Interchange Format", "Joint Photographic Group",
     "Joint Photographic Experts Group", "Portable Network Graphics", "Enhanced Windows Metafile",
-    "Windows Metafile"};
+    "Windows Metafile", "WebP Picture", "AV1 Image File Format", "High Efficiency Image Coding", "JPEG XL",
+    "Tagged Image File Format", "Scalable Vector Graphics"};
+static_assert(std::size(FilterKindNames) == ImageGroupCount - 1);
 
 constexpr int DesignWidth = 666;
 constexpr int DesignHeight = 444;
@@ -390,12 +393,34 @@ void TfrmQuillet::CreateLeftPane()
     cmbFilter = new FilterComboBox(pnlFilter);
     cmbFilter->setObjectName(QStringLiteral("cmbFilter"));
     cmbFilter->addItem(MainWindowTexts().allSupportedFiles.text(), 0);
-    for (int index = 1; index < ImageGroupCount; ++index)
-        cmbFilter->addItem(QString::fromLatin1(FilterKindNames[index - 1]), index);
+    FillFilterKinds();
     cmbFilter->setCurrentIndex(0);
     connect(cmbFilter, &QComboBox::currentIndexChanged, this, &TfrmQuillet::cmbFilterChange);
+    // "More kinds" changes what "All Supported Files" lists and which kinds the box offers.
+    connect(&Settings::Instance(), &Settings::changed, this, [this] {
+        if (moreKinds_ == Settings::Instance().MoreKinds())
+            return;
+        {
+            const QSignalBlocker quiet(cmbFilter);
+            FillFilterKinds();
+        }
+        cmbFilterChange();
+    });
     filter->addWidget(cmbFilter);
     left->addWidget(pnlFilter);
+}
+
+void TfrmQuillet::FillFilterKinds()
+{
+    moreKinds_ = Settings::Instance().MoreKinds();
+    const int shown = ShownGroupCount(moreKinds_);
+    // A chosen newer kind gives way to item 0.
+    if (cmbFilter->currentIndex() >= shown)
+        cmbFilter->setCurrentIndex(0);
+    while (cmbFilter->count() > shown)
+        cmbFilter->removeItem(cmbFilter->count() - 1);
+    for (int index = cmbFilter->count(); index < shown; ++index)
+        cmbFilter->addItem(QString::fromLatin1(FilterKindNames[index - 1]), index);
 }
 
 void TfrmQuillet::CreateStatusBar()
@@ -591,7 +616,7 @@ void TfrmQuillet::LoadImageList()
         if (showProgress)
             StepRemaining();
         return true;
-    });
+    }, moreKinds_);
     lblTotal->setText(DisplayNumber(std::uint64_t(model.RowCountOfList())));
     UpdateCommands();
 }

@@ -126,6 +126,9 @@ private:
 
     void TreeViewChange(QTreeWidgetItem *node);
     void cmbFilterChange();
+    // The filter box's kind items after item 0: the eight, and the newer kinds with the
+    // "More kinds" option, which it takes into moreKinds_.
+    void FillFilterKinds();
     void ListViewSelectionChanged(const QItemSelection &selected);
     void UpdateStatisticsDirs();
     void mnSelectAllClick();
@@ -176,6 +179,7 @@ private:
     ListCommandStates commandStates_;
     std::array<QAction *, CommandCount> commands_{};
     bool windowActivated_ = false;
+    bool moreKinds_ = false;  // the option the filter box and the listing were made with
     bool loading_ = false;
     bool leftWidthSet_ = false;
 };

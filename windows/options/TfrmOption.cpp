@@ -29,6 +29,7 @@ const BilingualText titleText("Options the job of program", "Параметры 
 const BilingualText runOneText("Run only one application", "Запускать только одно приложение");
 const BilingualText beepText("Beep at startup", "Звуковой сигнал при запуске программы");
 const BilingualText lineText("Highlight of the line", "Выделить линии");
+const BilingualText moreKindsText("More kinds", "Больше форматов");
 
 const BilingualText &TextOf(Option option)
 {
@@ -36,6 +37,7 @@ const BilingualText &TextOf(Option option)
     case Option::RunOne: return runOneText;
     case Option::Beep: return beepText;
     case Option::Line: return lineText;
+    case Option::MoreKinds: return moreKindsText;
     }
     return runOneText;
 }
@@ -123,6 +125,7 @@ TfrmOption::TfrmOption(const OwnerFrame &owner, QWidget *parent) : KavoWindow(Ca
     addOptionRow(Option::RunOne, imgOne, lblOne);
     addOptionRow(Option::Beep, imgBeep, lblBeep);
     addOptionRow(Option::Line, imgLine, lblLine);
+    addOptionRow(Option::MoreKinds, imgMoreKinds, lblMoreKinds);
     layout->addStretch();
 
     pnlButtons = new QWidget(pnlGeneralPanel);

@@ -1,5 +1,5 @@
 #pragma once
-// The options window: the three on/off options, each toggled by a click on its label.
+// The options window: the four on/off options, each toggled by a click on its label.
 // Nothing changes until Set; Set is enabled only while a toggle differs from its option.
 
 #include <QList>
@@ -33,7 +33,7 @@ public:
 
     static constexpr int EnglishWidth = 292;
     static constexpr int RussianWidth = 383;
-    static constexpr int DesignHeight = 178;
+    static constexpr int DesignHeight = 200;  // with a row for "More kinds" after the three
 
     // The controls, by their names.
     QWidget *pnlGeneralPanel;
@@ -45,6 +45,8 @@ public:
     TKavoLabel *lblBeep;
     QLabel *imgLine;
     TKavoLabel *lblLine;
+    QLabel *imgMoreKinds;
+    TKavoLabel *lblMoreKinds;
     QWidget *pnlButtons;
     QStackedWidget *Notebook;  // the button pages: 0 English, 1 Russian
     TKavoBitBtn *btnSet_E;

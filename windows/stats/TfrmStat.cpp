@@ -12,6 +12,7 @@
 #include <QLocale>
 
 #include "core/DisplayText.h"
+#include "core/settings/Settings.h"
 #include "core/stats/StatisticsLines.h"
 #include "core/stats/StatisticsTexts.h"
 #include "core/text/KavoLanguageEx.h"
@@ -88,7 +89,17 @@ PiecedText GroupName(int group)
         {{"  P", true}, {"ortable ", false}, {"N", true}, {"etwork ", false}, {"G", true}, {"raphics", false}},
         {{"  E", true}, {"nhanced Windows ", false}, {"M", true}, {"eta ", false}, {"F", true}, {"ile", false}},
         {{"  W", true}, {"indows ", false}, {"M", true}, {"eta ", false}, {"F", true}, {"ile", false}},
+        // The newer kinds, counted with the "More kinds" option.
+        {{"  WebP", true}, {" Picture", false}},
+        {{"  AV", true}, {"1 ", false}, {"I", true}, {"mage ", false}, {"F", true}, {"ile Format", false}},
+        {{"  H", true}, {"igh ", false}, {"E", true}, {"fficiency ", false}, {"I", true}, {"mage ", false},
+         {"C", true}, {"oding", false}},
+        {{"  J", true}, {"PEG ", false}, {"XL", true}},
+        {{"  T", true}, {"agged ", false}, {"I", true}, {"mage ", false}, {"F", true}, {"ile ", false}, {"F", true},
+         {"ormat", false}},
+        {{"  S", true}, {"calable ", false}, {"V", true}, {"ector ", false}, {"G", true}, {"raphics", false}},
     };
+    Q_ASSERT(names.size() == ImageGroupCount);
     PiecedText text;
     for (const Piece &piece : names[group]) {
         const QString pieceText = QString::fromLatin1(piece.text);
@@ -325,7 +336,7 @@ void mnStatisticsDirsClick(QWidget *mainWindow, const std::string &currentFolder
     {
         ProgressScope progress(mainWindow, pmScanning, 100, QString(), true);
         ProgressScanStep step;
-        ScanFolder(currentFolder, FilterMasks(filterIndex), results, &step);
+        ScanFolder(currentFolder, FilterMasks(filterIndex, Settings::Instance().MoreKinds()), results, &step);
     }
     SetLastScan(std::move(results));
     QCoreApplication::processEvents();

@@ -22,6 +22,7 @@
 #include "core/DisplayText.h"
 #include "core/FileListing.h"
 #include "core/settings/QuilletError.h"
+#include "core/settings/Settings.h"
 #include "core/stats/FolderReport.h"
 #include "core/stats/StatisticsTexts.h"
 #include "core/text/KavoLanguageEx.h"
@@ -52,7 +53,6 @@ constexpr int DesignWidth = 440;
 constexpr int DesignHeight = 320;
 constexpr int FilesColumn = 1;
 constexpr int FirstMarkColumn = 2;
-constexpr int FolderColumn = 10;
 // Above this many scanned folders the report is built inside the progress window.
 constexpr std::size_t ProgressThreshold = 66;
 
@@ -64,12 +64,13 @@ QIcon ThemedOr(const char *name, QStyle::StandardPixmap fallback)
     return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
 }
 
-int MarkColumnWidth(int group) { return group == igJpeg || group == igWmf ? 24 : 22; }
+int MarkColumnWidth(int group) { return group == igJpeg || group == igWmf || group == igWebp ? 24 : 22; }
 
 }  // namespace
 
 TfrmStatDir::TfrmStatDir(const ScanResults &scan, QWidget *parent)
-    : KavoWindow(CaptionLooks::StatisticsByFolders(), parent), scan_(scan)
+    : KavoWindow(CaptionLooks::StatisticsByFolders(), parent), scan_(scan),
+      groups_(ShownGroupCount(Settings::Instance().MoreKinds()))
 {
     setSizeable(true);
     SetWidgetCursor(this, csArrow3D);
@@ -83,7 +84,7 @@ TfrmStatDir::TfrmStatDir(const ScanResults &scan, QWidget *parent)
 
     ListView = new QTreeWidget(clientArea());
     ListView->setObjectName(QStringLiteral("ListView"));
-    ListView->setColumnCount(11);
+    ListView->setColumnCount(FolderColumn() + 1);
     ListView->setRootIsDecorated(false);
     ListView->setItemsExpandable(false);
     ListView->setUniformRowHeights(true);
@@ -105,7 +106,7 @@ TfrmStatDir::TfrmStatDir(const ScanResults &scan, QWidget *parent)
     header->setDefaultAlignment(Qt::AlignCenter);
     ListView->setColumnHidden(0, true);
     ListView->setColumnWidth(FilesColumn, 58);
-    for (int group = 1; group < ImageGroupCount; ++group)
+    for (int group = 1; group < groups_; ++group)
         ListView->setColumnWidth(FirstMarkColumn + group - 1, MarkColumnWidth(group));
     connect(ListView, &QWidget::customContextMenuRequested, this, &TfrmStatDir::ListViewContextMenu);
     clientLayout->addWidget(ListView, 1);
@@ -182,16 +183,16 @@ void TfrmStatDir::FillList()
         item->setTextAlignment(FilesColumn, Qt::AlignRight | Qt::AlignVCenter);
         item->setFont(FilesColumn, Label_Count->font());
         item->setForeground(FilesColumn, LabelColour(Label_Count));
-        for (int group = 1; group < ImageGroupCount; ++group) {
+        for (int group = 1; group < groups_; ++group) {
             const int column = FirstMarkColumn + group - 1;
             item->setText(column, row.HasGroup(group) ? QStringLiteral("X") : QStringLiteral(" "));
             item->setTextAlignment(column, Qt::AlignCenter);
             item->setFont(column, Label_Marks->font());
             item->setForeground(column, LabelColour(Label_Marks));
         }
-        item->setText(FolderColumn, DisplayText(row.Key));
-        item->setFont(FolderColumn, Label_Folder->font());
-        item->setForeground(FolderColumn, LabelColour(Label_Folder));
+        item->setText(FolderColumn(), DisplayText(row.Key));
+        item->setFont(FolderColumn(), Label_Folder->font());
+        item->setForeground(FolderColumn(), LabelColour(Label_Folder));
     }
 }
 
@@ -200,7 +201,7 @@ void TfrmStatDir::ApplyTexts()
     const FolderTableTexts &texts = StatDirTexts();
     setCaptionText(texts.caption.text());
     QStringList headers{QString(), texts.filesColumn.text()};
-    for (int group = 1; group < ImageGroupCount; ++group)
+    for (int group = 1; group < groups_; ++group)
         headers << QString::fromLatin1(GroupMarks[group]);
     headers << texts.folderColumn.text();
     ListView->setHeaderLabels(headers);
@@ -248,7 +249,7 @@ void TfrmStatDir::contextMenuEvent(QContextMenuEvent *event)
     pmReport->popup(event->globalPos());
 }
 
-void TfrmStatDir::ShowHelp() { ShowMessageOver(this, FolderTableLegend(LanguageIndex()), mkInformation, false); }
+void TfrmStatDir::ShowHelp() { ShowMessageOver(this, FolderTableLegend(LanguageIndex(), groups_ > EightGroupCount), mkInformation, false); }
 
 ReportDocument TfrmStatDir::BuildReport() const
 {
@@ -258,7 +259,7 @@ ReportDocument TfrmStatDir::BuildReport() const
         logicalDpiX(), [] {
             if (ProgressOpen())
                 StepRemaining();
-        });
+        }, groups_ > EightGroupCount);
 }
 
 ReportDocument TfrmStatDir::BuildReportWithProgress() const

@@ -59,6 +59,10 @@ private:
     ReportDocument BuildReportWithProgress() const;
 
     const ScanResults &scan_;
+    // The groups with a column: the eight, and the newer kinds with "More kinds"; the
+    // folder's column follows their marks.
+    const int groups_;
+    int FolderColumn() const { return 2 + groups_ - 1; }
     std::string selectedTarget_;
     QTreeWidget *ListView = nullptr;
     QLabel *Label_Count = nullptr;   // never shown: the fonts of the columns

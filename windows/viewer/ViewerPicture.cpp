@@ -16,9 +16,9 @@ ViewerPicture LoadViewerPicture(const std::string &path)
     if (path.empty())
         return picture;
     const ImageKind kind = KindOfName(path);
-    if (kind == ikEmf || kind == ikWmf) {
-        // Drawn at the size the header gives; a picture the library refuses shows
-        // nothing and 0 x 0, like any other undecodable picture.
+    if (kind == ikEmf || kind == ikWmf || kind >= EightKindCount) {
+        // Drawn by the helper process at the size the header gives; a picture the
+        // library refuses shows nothing and 0 x 0, like any other undecodable picture.
         ImageSize size;
         if (ProbeImageSize(path, size) != kind || size.Width > INT_MAX || size.Height > INT_MAX)
             return picture;

@@ -1,10 +1,11 @@
-// quillet-metafile-render: draws one metafile for the image viewer in a process of its
-// own, so that a damaged file that crashes or stalls the metafile libraries takes only
-// this process down. Reads the file's bytes from standard input, converts them to SVG
-// (libemf2svg or libwmf), draws that with librsvg and writes width x height pixels of
-// premultiplied ARGB to standard output. Exit status 0 only for a complete picture.
+// quillet-metafile-render: draws one picture for the image viewer in a process of its
+// own, so that a damaged file that crashes or stalls a decoding library takes only this
+// process down. Reads the file's bytes from standard input and writes width x height
+// pixels of premultiplied ARGB to standard output. A metafile is converted to SVG
+// (libemf2svg or libwmf) and drawn with librsvg; the newer kinds are decoded by their
+// libraries (PictureToPixels.h). Exit status 0 only for a complete picture.
 //
-// Usage: quillet-metafile-render emf|wmf <width> <height>
+// Usage: quillet-metafile-render emf|wmf|webp|tiff|heif|jxl|svg <width> <height>
 
 #include <cerrno>
 #include <charconv>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include "MetafileToSvg.h"
+#include "PictureToPixels.h"
 #include "SvgToPixels.h"
 #include "platform/metafile/MetafileLimits.h"
 
@@ -110,13 +112,21 @@ int main(int argc, char **argv)
         return BadArguments;
     const std::string_view kind = argv[1];
     int width = 0, height = 0;
-    if ((kind != "emf" && kind != "wmf") || !ParseSide(argv[2], width) || !ParseSide(argv[3], height) ||
+    const bool metafileKind = kind == "emf" || kind == "wmf";
+    const bool pictureKind = kind == "webp" || kind == "tiff" || kind == "heif" || kind == "jxl" || kind == "svg";
+    if ((!metafileKind && !pictureKind) || !ParseSide(argv[2], width) || !ParseSide(argv[3], height) ||
         !metafile::DrawableSize(width, height))
         return BadArguments;
 
     std::string data;
     if (!ReadInput(data))
         return ReadFailed;
+    if (pictureKind) {
+        const auto pixels = PictureToPixels(kind, data, width, height);
+        if (!pixels)
+            return Refused;
+        return WriteAll(pictureOut, pixels->data(), pixels->size() * sizeof(std::uint32_t)) ? Drawn : Refused;
+    }
     const auto svg =
         MetafileToSvg(data, kind == "emf" ? MetafileFormat::Emf : MetafileFormat::Wmf, width, height);
     if (!svg || std::int64_t(svg->size()) > metafile::MaxSvgBytes)
