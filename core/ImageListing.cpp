@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/OrderedProbe.h"
 #include "core/text/AsciiCase.h"
 
 namespace quillet {
@@ -43,7 +44,7 @@ ImageRow ProbeRow(int dirFd, std::string name)
 }
 
 bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<ImageRow> &rows,
-                   ImageListTotals &totals, const LoadStep &step)
+                   ImageListTotals &totals, const LoadStep &step, std::size_t readers)
 {
     rows.clear();
     totals = ImageListTotals{};
@@ -52,28 +53,37 @@ bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<Image
     // The probe measures each file's size; the listing need not.
     ListFiles(folder, files, FilterMasks(filterIndex), false, ListedValue::Nothing, 0, counters);
     totals.FilesSeen = counters.FilesSeen;
+    if (files.empty())
+        return true;
     rows.reserve(files.size());
     // Probe relative to the folder, which spares resolving its path for every file.
-    const int dirFd = ::open(WithTrailingSlash(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    struct FolderCloser {
-        int fd;
-        ~FolderCloser()
-        {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    } closer{dirFd};
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (step && !step(i, files.size()))
-            return false;
-        rows.push_back(ProbeRow(dirFd, std::move(files.Files[i].Name)));
-        const ImageRow &row = rows.back();
+    const auto dir = std::make_shared<const ProbeFolder>(
+        ::open(WithTrailingSlash(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK), true);
+    OrderedProbe probe(readers == AutoProbeReaders ? ProbeReadersFor(dir->Fd()) : readers, [&](ProbedFile &file) {
+        ImageRow row;
+        row.Name = std::move(file.Name);
+        row.Kind = file.Kind;
+        row.Size = file.Size;
+        row.FileSize = file.FileSize;
+        row.Group = KindToGroup(row.Kind);
+        row.Class = SizeToClass(row.Size);
         totals.TotalSize += row.FileSize;
         ++totals.GroupCounts[row.Group];
         ++totals.SizeClassCounts[row.Class];
         if (row.Size.Unreadable)
             ++totals.ReadErrors;
+        rows.push_back(std::move(row));
+    });
+    for (size_t i = 0; i < files.size(); ++i) {
+        // The step runs ahead of the rows by the files in flight; a stop still keeps
+        // exactly the rows of the files before it.
+        if (step && !step(i, files.size())) {
+            probe.Drain();
+            return false;
+        }
+        probe.Add(dir, std::move(files.Files[i].Name));
     }
+    probe.Drain();
     return true;
 }
 

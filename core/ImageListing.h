@@ -51,9 +51,11 @@ ImageRow ProbeRow(int dirFd, std::string name);
 // (the rows so far stay).
 using LoadStep = std::function<bool(std::size_t index, std::size_t count)>;
 
-// Lists folder under the filter and probes every file in listing order; the rows hold
-// the names, the folder is the caller's. Returns false when step stopped it.
+// Lists folder under the filter and probes every file, several at once (readers as for
+// OrderedProbe; AutoProbeReaders picks by the folder's disk), the rows in listing
+// order; the rows hold the names, the folder is the caller's. Returns false when step
+// stopped it.
 bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<ImageRow> &rows,
-                   ImageListTotals &totals, const LoadStep &step = {});
+                   ImageListTotals &totals, const LoadStep &step = {}, std::size_t readers = 0);
 
 }  // namespace quillet
