@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/FolderWalk.h"
 #include "core/OrderedProbe.h"
 #include "core/text/AsciiCase.h"
 
@@ -43,6 +44,75 @@ ImageRow ProbeRow(int dirFd, std::string name)
     return row;
 }
 
+namespace {
+
+// The file's probe results as a row, and the row counted in totals.
+ImageRow CountedRow(ProbedFile &file, ImageListTotals &totals)
+{
+    ImageRow row;
+    row.Name = std::move(file.Name);
+    row.Kind = file.Kind;
+    row.Size = file.Size;
+    row.FileSize = file.FileSize;
+    row.Group = KindToGroup(row.Kind);
+    row.Class = SizeToClass(row.Size);
+    totals.TotalSize += row.FileSize;
+    ++totals.GroupCounts[row.Group];
+    ++totals.SizeClassCounts[row.Class];
+    if (row.Size.Unreadable)
+        ++totals.ReadErrors;
+    return row;
+}
+
+// The files of one folder, as ListFiles lists them, straight to the probe.
+class StreamingVisitor : public FolderVisitor {
+public:
+    StreamingVisitor(OrderedProbe &probe, ImageListTotals &totals) : probe_(probe), totals_(totals) {}
+
+    void Folder(const FolderWalk &, bool) override {}
+
+    void File(const FolderWalk &, const WalkedFile &file) override
+    {
+        ++totals_.FilesSeen;
+        if (!file.Matches || !file.Regular)
+            return;
+        // The walk closes its folder when it ends, maybe before the last probes.
+        if (!folder_)
+            folder_ = probe_.Readers() == 1 ? std::make_shared<const ProbeFolder>(file.FolderFd, false)
+                                            : ProbeFolder::Share(file.FolderFd);
+        probe_.Add(folder_, file.Name);
+        if (!folder_->Owned())
+            probe_.Drain();
+    }
+
+private:
+    OrderedProbe &probe_;
+    ImageListTotals &totals_;
+    std::shared_ptr<const ProbeFolder> folder_;
+};
+
+}  // namespace
+
+void StreamImageRows(const std::string &folder, int filterIndex, ImageListTotals &totals,
+                     const std::function<void(ImageRow &)> &row, std::size_t readers)
+{
+    totals = ImageListTotals{};
+    const std::string prefix = WithTrailingSlash(folder);
+    if (readers == AutoProbeReaders) {
+        const int fd = ::open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+        readers = ProbeReadersFor(fd);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    OrderedProbe probe(readers, [&](ProbedFile &file) {
+        ImageRow counted = CountedRow(file, totals);
+        row(counted);
+    });
+    StreamingVisitor visitor(probe, totals);
+    FolderWalk(FolderWalkRules{false, false}, FilterMasks(filterIndex)).Run(prefix, visitor);
+    probe.Drain();
+}
+
 bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<ImageRow> &rows,
                    ImageListTotals &totals, const LoadStep &step, std::size_t readers)
 {
@@ -59,21 +129,8 @@ bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<Image
     // Probe relative to the folder, which spares resolving its path for every file.
     const auto dir = std::make_shared<const ProbeFolder>(
         ::open(WithTrailingSlash(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK), true);
-    OrderedProbe probe(readers == AutoProbeReaders ? ProbeReadersFor(dir->Fd()) : readers, [&](ProbedFile &file) {
-        ImageRow row;
-        row.Name = std::move(file.Name);
-        row.Kind = file.Kind;
-        row.Size = file.Size;
-        row.FileSize = file.FileSize;
-        row.Group = KindToGroup(row.Kind);
-        row.Class = SizeToClass(row.Size);
-        totals.TotalSize += row.FileSize;
-        ++totals.GroupCounts[row.Group];
-        ++totals.SizeClassCounts[row.Class];
-        if (row.Size.Unreadable)
-            ++totals.ReadErrors;
-        rows.push_back(std::move(row));
-    });
+    OrderedProbe probe(readers == AutoProbeReaders ? ProbeReadersFor(dir->Fd()) : readers,
+                       [&](ProbedFile &file) { rows.push_back(CountedRow(file, totals)); });
     for (size_t i = 0; i < files.size(); ++i) {
         // The step runs ahead of the rows by the files in flight; a stop still keeps
         // exactly the rows of the files before it.

@@ -58,4 +58,10 @@ using LoadStep = std::function<bool(std::size_t index, std::size_t count)>;
 bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<ImageRow> &rows,
                    ImageListTotals &totals, const LoadStep &step = {}, std::size_t readers = 0);
 
+// The same rows as LoadImageRows with filter index filterIndex, handed to row one by one
+// in listing order as they are probed, so that memory stays flat however many files the
+// folder holds; totals as LoadImageRows. For a caller that keeps no rows.
+void StreamImageRows(const std::string &folder, int filterIndex, ImageListTotals &totals,
+                     const std::function<void(ImageRow &)> &row, std::size_t readers = 0);
+
 }  // namespace quillet
