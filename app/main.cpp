@@ -140,7 +140,7 @@ int main(int argc, char **argv)
             mainWindow.raise();
             mainWindow.activateWindow();
         });
-        if (RunOne)
+        if (settings.RunOne())
             bus.Publish();
         QObject::connect(&mainWindow, &TfrmQuillet::firstActivated, splash, [splash] {
             splash->hide();

@@ -169,7 +169,7 @@ private slots:
         ImageListView list;
         ApplyListDrawing(&list);
         std::vector<ImageRow> rows = {Row("huge.png", ikPng, igPng, UINT32_MAX, UINT32_MAX)};
-        list.Model().SetRows(std::move(rows), ImageListTotals{}, 1);
+        list.Model().SetRows("/nowhere/", std::move(rows), ImageListTotals{}, 1);
         const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
         ProbeDelegate delegate;
         for (int column : {int(ImageListModel::WidthColumn), int(ImageListModel::HeightColumn)}) {

@@ -624,7 +624,7 @@ private slots:
 
     void showPlaceOpensFolderAndSelectsFile()
     {
-        FixtureMachine machine;
+        FakeMountTable machine({"home/Pictures", "usb", "usb/Photos", "disc", "disc/Covers"});
         machine.Mount({"usb"});
         machine.dir.MakeFolder("usb/Photos/2024");
         machine.dir.MakeFolder("usb/Photos/2024/May");
