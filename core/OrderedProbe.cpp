@@ -112,13 +112,10 @@ void OrderedProbe::Add(std::shared_ptr<const ProbeFolder> folder, std::string na
         sink_(file);
         return;
     }
-    if (threads_.empty()) {
-        // Started with the first file: an empty folder costs no thread.
-        threads_.reserve(readers_);
-        for (std::size_t i = 0; i < readers_; ++i)
-            threads_.emplace_back([this] { Work(); });
-    }
     const std::uint64_t index = submitted_.load(std::memory_order_relaxed);
+    // Readers start as files wait for them: a folder of a few files costs a few threads.
+    if (threads_.size() < readers_ && index - delivered_ >= threads_.size())
+        threads_.emplace_back([this] { Work(); });
     if (index - delivered_ == window_)
         DeliverHead();
     Slot &slot = slots_[index % window_];
