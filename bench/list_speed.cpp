@@ -93,8 +93,12 @@ int main(int argc, char **argv)
                                       [&] { model.SetRows("/home/user/Pictures/", std::move(copy), ImageListTotals{}, count); }));
 
     static const char *const keyNames[] = {"sort by extension", "sort by width", "sort by height", "sort by name"};
-    for (int key = skExtension; key <= skName; ++key)
-        report(keyNames[key], MedianMs(runs, [&] { model.ResetSort(); }, [&] { model.SortByKey(key); }));
+    // A click on a header must stay under 0.3 s per key even at a million rows.
+    for (int key = skExtension; key <= skName; ++key) {
+        const double ms = MedianMs(runs, [&] { model.ResetSort(); }, [&] { model.SortByKey(key); });
+        std::printf("%-28s %9.2f ms  %7.2f x baseline   target <= %.0f ms at this count\n", keyNames[key], ms,
+                    ms / baseline, 300.0 * double(count) / 1e6);
+    }
     std::vector<std::size_t> order;
     report("order by name, no model", MedianMs(runs, [] {}, [&] { order = SortedOrder(rows, SortState{skName, 0}); }));
     report("reverse (by name)", MedianMs(runs, [] {}, [&] { model.SortReverse(); }));

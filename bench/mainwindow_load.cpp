@@ -27,16 +27,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double MedianMs(int runs, const std::function<void()> &work)
+double TimeMs(const std::function<void()> &work)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The median and the spread of a set of ratios or times.
+struct Spread {
+    double Median = 0, Min = 0, Max = 0;
+};
+
+Spread SpreadOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
 }
 
 long ResidentKilobytes()
@@ -77,7 +83,6 @@ int main(int argc, char **argv)
         }
     };
     scan();  // warms the cache for both
-    const double scanMs = MedianMs(runs, scan);
 
     // The first activation shows an empty home folder, then the window moves to FOLDER.
     QTemporaryDir home;
@@ -91,37 +96,48 @@ int main(int argc, char **argv)
     window.ShowDriveTree(folder.toStdString());
     const int rows = window.ListView()->Model().RowCountOfList();
 
+    // Pairs in turn (scan, load, rows, scan, load, rows, ...), each ratio taken within
+    // its pair, so that a machine that slows down or speeds up meanwhile moves both sides.
     QAction *reload = window.Command(CommandId::Reload);
-    const double loadMs = MedianMs(runs, [&] { reload->trigger(); });
-    // The core's part of the load, without model, view or progress window.
-    const double rowsMs = MedianMs(runs, [&] {
-        std::vector<ImageRow> rowsOnly;
-        ImageListTotals totals;
-        LoadImageRows(folder.toStdString(), 0, rowsOnly, totals);
-    });
+    std::vector<double> scanTimes, loadRatios, rowsRatios;
+    for (int i = 0; i < runs; ++i) {
+        const double scanMs = TimeMs(scan);
+        const double loadMs = TimeMs([&] { reload->trigger(); });
+        // The core's part of the load, without model, view or progress window.
+        const double rowsMs = TimeMs([&] {
+            std::vector<ImageRow> rowsOnly;
+            ImageListTotals totals;
+            LoadImageRows(folder.toStdString(), 0, rowsOnly, totals);
+        });
+        scanTimes.push_back(scanMs);
+        loadRatios.push_back(loadMs / scanMs);
+        rowsRatios.push_back(rowsMs / scanMs);
+    }
     const long residentKb = ResidentKilobytes();
 
-    // Each sort starts from the listing order: sorting by the same key again would reverse.
+    // Each sort starts from the listing order: sorting by the same key again would
+    // reverse. Each is paired with a load just before it.
     QAction *unsorted = window.Command(CommandId::Unsorted);
     QAction *byName = window.Command(CommandId::SortName);
-    std::vector<double> sortTimes;
+    std::vector<double> sortRatios;
     for (int i = 0; i < runs; ++i) {
+        const double loadMs = TimeMs([&] { reload->trigger(); });
         unsorted->trigger();
-        const auto start = Clock::now();
-        byName->trigger();
-        sortTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        sortRatios.push_back(TimeMs([&] { byName->trigger(); }) / loadMs);
     }
-    std::sort(sortTimes.begin(), sortTimes.end());
-    const double sortMs = sortTimes[sortTimes.size() / 2];
+    const Spread scanMs = SpreadOf(scanTimes), load = SpreadOf(loadRatios), rowsOnly = SpreadOf(rowsRatios),
+                 sort = SpreadOf(sortRatios);
 
-    std::printf("main window load of %d rows (median of %d runs)\n", rows, runs);
-    std::printf("  quillet-scan          %9.1f ms\n", scanMs);
-    std::printf("  load (F5)             %9.1f ms   %.2f x quillet-scan   (target <= 1.5)\n", loadMs,
-                loadMs / scanMs);
-    std::printf("  of which the rows     %9.1f ms   (LoadImageRows alone)\n", rowsMs);
-    std::printf("  sort by name          %9.1f ms   %.3f x the load       (target < 0.1)\n", sortMs,
-                sortMs / loadMs);
-    std::printf("  resident memory       %9.1f MB   (target <= 150 MB for 100,000 rows)\n", residentKb / 1024.0);
+    std::printf("main window load of %d rows, %d interleaved runs: median (min - max)\n", rows, runs);
+    std::printf("  quillet-scan        %8.1f ms    (%.1f - %.1f)\n", scanMs.Median, scanMs.Min, scanMs.Max);
+    std::printf("  load (F5)           %8.2f x quillet-scan (%.2f - %.2f)   target <= 1.2\n", load.Median, load.Min,
+                load.Max);
+    std::printf("  LoadImageRows alone %8.2f x quillet-scan (%.2f - %.2f)\n", rowsOnly.Median, rowsOnly.Min,
+                rowsOnly.Max);
+    std::printf("  sort by name        %8.3f x the load     (%.3f - %.3f)   target < 0.1\n", sort.Median, sort.Min,
+                sort.Max);
+    std::printf("  resident memory     %8.1f MB                             target <= 150 MB\n",
+                residentKb / 1024.0);
     window.hide();
     return 0;
 }

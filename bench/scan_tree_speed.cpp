@@ -93,6 +93,7 @@ int main(int argc, char **argv)
                 static_cast<unsigned long long>(results.ScanFolders));
     std::printf("floor walk (nftw, open, read 64 bytes): %8.1f ms\n", floor / 1e6);
     std::printf("ScanFolder:                             %8.1f ms\n", scan / 1e6);
-    std::printf("ratio ScanFolder / floor: %.2f\n", double(scan) / double(floor));
+    // The same target as quillet-scan against its floor: the probes overlap, the walk does not.
+    std::printf("ratio ScanFolder / floor: %.2f   (target <= 0.75)\n", double(scan) / double(floor));
     return floorSum == 0 ? 1 : 0;
 }

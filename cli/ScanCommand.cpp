@@ -9,14 +9,10 @@
 #include <vector>
 
 #include <filesystem>
-#include <memory>
 
 #include <dirent.h>
 
 #include <QFile>
-#include <QFont>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLocale>
 
 #include "core/ImageListing.h"
@@ -181,8 +177,8 @@ void WriteRow(std::FILE *out, const ImageRow &row, const RecordFormat &format, s
     WriteText(out, line);
 }
 
-void WriteTotals(std::FILE *out, const std::vector<ImageRow> &rows, const ImageListTotals &totals,
-                 const RecordFormat &format, bool moreKinds)
+void WriteTotals(std::FILE *out, std::uint64_t rows, const ImageListTotals &totals, const RecordFormat &format,
+                 bool moreKinds)
 {
     auto line = [&](std::string_view label, std::uint64_t value) {
         std::string text(label);
@@ -191,7 +187,7 @@ void WriteTotals(std::FILE *out, const std::vector<ImageRow> &rows, const ImageL
     };
     WriteText(out, std::string(1, format.End()));
     line("Files seen", totals.FilesSeen);
-    line("Rows", rows.size());
+    line("Rows", rows);
     for (int g = 0; g < ShownGroupCount(moreKinds); ++g)
         line("Kind " + std::string(g == 0 ? std::string_view("none") : ImageGroupNames[g]), totals.GroupCounts[g]);
     for (int c = 0; c < SizeClassCount; ++c)
@@ -260,45 +256,6 @@ std::optional<bool> ReportIsRtf(std::string_view path)
     return std::nullopt;
 }
 
-// The report pads its numbers to widths measured in the table's mark font, and only Qt's
-// font engine (QtGui) measures text as the window does. So --report, and only --report,
-// starts a QGuiApplication on the "offscreen" platform: it needs no display, and the
-// plain listing stays on QtCore. A QGuiApplication that already runs (a test) is used.
-class FontEngine {
-public:
-    FontEngine()
-    {
-        if (!QCoreApplication::instance())
-            own_ = std::make_unique<QGuiApplication>(argc_, const_cast<char **>(argv_));
-    }
-    bool Ready() const { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
-
-private:
-    int argc_ = 3;
-    const char *argv_[4] = {"quillet-scan", "-platform", "offscreen", nullptr};
-    std::unique_ptr<QGuiApplication> own_;
-};
-
-// Builds the report of scan as the statistics-by-folders window does on a screen of 96
-// pixels per inch, and writes it to path. Returns an error text, empty on success.
-std::string SaveReport(const ScanResults &scan, const std::string &path, bool rtf, bool moreKinds)
-{
-    FontEngine engine;
-    if (!engine.Ready())
-        return "cannot measure the report's text: this process runs without Qt's font engine";
-    QFont markFont{QString::fromLatin1(ReportMarkFamily)};
-    markFont.setPixelSize(ReportMarkPixels);
-    markFont.setBold(ReportMarkBold);
-    const QFontMetrics metrics(markFont);
-    const ReportDocument report =
-        FolderReportOfScan(scan, English, [&metrics](const QString &text) { return metrics.horizontalAdvance(text); },
-                           96, {}, moreKinds);
-    QString error;
-    if (!SaveReportFile(path, report, rtf, &error))
-        return "cannot write the report \"" + path + "\": " + error.toStdString();
-    return {};
-}
-
 // folder as an absolute path ending in "/", for the report's heading; links are kept.
 std::string AbsoluteFolder(const std::string &folder)
 {
@@ -337,7 +294,7 @@ private:
 
 }  // namespace
 
-int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
+int RunScanCommandWith(ScanReportWriter writeReport, int argc, char **argv, std::FILE *out, std::FILE *err)
 {
     int filterIndex = 0;
     std::optional<std::string_view> filterName;
@@ -437,7 +394,9 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
         ScanFolder(scanned, FilterMasks(filterIndex, moreKinds), scan, &warnings);
         // The report first: when it cannot be written, nothing is printed either.
         if (reportPath) {
-            if (std::string error = SaveReport(scan, *reportPath, *rtf, moreKinds); !error.empty())
+            std::string error = writeReport ? writeReport(scan, *reportPath, *rtf, moreKinds)
+                                            : "cannot write the report: this program has no font engine";
+            if (!error.empty())
                 return Fail(err, error);
         }
         WriteStatistics(out, scan, format);
@@ -447,28 +406,38 @@ int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err)
         return warnings.Warned() ? 1 : 0;
     }
 
-    std::vector<ImageRow> rows;
     ImageListTotals totals;
-    LoadImageRows(folder, filterIndex, rows, totals, {}, moreKinds);
-
     std::string line;
+    // Unreadable files are named after the rows, in their order.
+    std::vector<std::string> unreadable;
+    std::vector<ImageRow> rows;
     if (sort.IsSorted()) {
+        LoadImageRows(folder, filterIndex, rows, totals, {}, moreKinds);
         for (std::size_t position : SortedOrder(rows, sort))
             WriteRow(out, rows[position], format, line);
+        for (const ImageRow &row : rows) {
+            if (row.Size.Unreadable)
+                unreadable.push_back(row.Name);
+        }
     } else {
-        for (const ImageRow &row : rows)
+        // Printed as they come: memory stays flat however many files the folder holds.
+        std::uint64_t rowCount = 0;
+        StreamImageRows(folder, filterIndex, totals, [&](ImageRow &row) {
             WriteRow(out, row, format, line);
+            ++rowCount;
+            if (row.Size.Unreadable)
+                unreadable.push_back(row.Name);
+        }, moreKinds);
+        rows.clear();
+        if (count)
+            WriteTotals(out, rowCount, totals, format, moreKinds);
+        count = false;
     }
     if (count)
-        WriteTotals(out, rows, totals, format, moreKinds);
-    bool warned = false;
-    for (const ImageRow &row : rows) {
-        if (row.Size.Unreadable) {
-            std::fprintf(err, "quillet-scan: cannot read \"%s\"\n",
-                         Escaped(WithTrailingSlash(folder) + row.Name).c_str());
-            warned = true;
-        }
-    }
+        WriteTotals(out, rows.size(), totals, format, moreKinds);
+    for (const std::string &name : unreadable)
+        std::fprintf(err, "quillet-scan: cannot read \"%s\"\n", Escaped(WithTrailingSlash(folder) + name).c_str());
+    const bool warned = !unreadable.empty();
     if (std::fflush(out) != 0)
         return Fail(err, std::string("cannot write the output: ") + std::strerror(errno));
     return warned ? 1 : 0;

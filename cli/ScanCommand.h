@@ -2,11 +2,24 @@
 // quillet-scan: the image rows of one folder, as the main list shows them, on stdout.
 
 #include <cstdio>
+#include <string>
 
 namespace quillet {
 
+struct ScanResults;
+
+// Builds the report of scan as the statistics-by-folders window does on a screen of 96
+// pixels per inch and writes it to path (RTF or plain text). Returns an error text,
+// empty on success.
+using ScanReportWriter = std::string (*)(const ScanResults &scan, const std::string &path, bool rtf, bool moreKinds);
+
 // Exit status 0 on success, 1 when some file or subfolder could not be read (each
 // named on err), 2 on bad usage, a folder that cannot be read or a failed write.
+// writeReport serves --report; without one, --report fails with a message.
+int RunScanCommandWith(ScanReportWriter writeReport, int argc, char **argv, std::FILE *out, std::FILE *err);
+
+// With the report writer of Qt's font engine (QtGui): the library quillet_scan_command.
+std::string SaveScanReport(const ScanResults &scan, const std::string &path, bool rtf, bool moreKinds);
 int RunScanCommand(int argc, char **argv, std::FILE *out, std::FILE *err);
 
 }  // namespace quillet

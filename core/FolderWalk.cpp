@@ -80,20 +80,24 @@ std::string FolderWalk::RelativeFolder() const
     return path;
 }
 
-// How many folders a walk may keep open: half of the descriptors above the lowest free
-// one, at most MaxOpenFolders, at least one.
-static std::size_t FolderLimit(std::size_t most)
+std::size_t SpareDescriptors()
 {
     struct rlimit limit;
     // The kernel hands out the lowest free number.
     const int lowestFree = ::open("/", O_PATH | O_CLOEXEC);
     if (lowestFree < 0)
-        return 1;
+        return 0;
     ::close(lowestFree);
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return most;
-    const rlim_t spare = limit.rlim_cur > rlim_t(lowestFree) ? limit.rlim_cur - rlim_t(lowestFree) : 0;
-    return std::max<std::size_t>(1, std::min<std::size_t>(most, std::size_t(spare / 2)));
+        return std::size_t(-1);
+    return limit.rlim_cur > rlim_t(lowestFree) ? std::size_t(limit.rlim_cur - rlim_t(lowestFree)) : 0;
+}
+
+// How many folders a walk may keep open: half of the spare descriptors, at most
+// MaxOpenFolders, at least one.
+static std::size_t FolderLimit(std::size_t most)
+{
+    return std::max<std::size_t>(1, std::min<std::size_t>(most, SpareDescriptors() / 2));
 }
 
 bool FolderWalk::Run(const std::string &folder, FolderVisitor &visitor)

@@ -61,6 +61,10 @@ struct WalkedFile {
 
 class FolderWalk;
 
+// Descriptor numbers still free below the process's limit (counted from the lowest free
+// one); SIZE_MAX without a limit. A walk keeps half of them at most.
+std::size_t SpareDescriptors();
+
 // What a walk reports, in walk order.
 class FolderVisitor {
 public:

@@ -55,9 +55,19 @@ ImageRow ProbeRow(int dirFd, std::string name);
 // (the rows so far stay).
 using LoadStep = std::function<bool(std::size_t index, std::size_t count)>;
 
-// Lists folder under the filter and probes every file in listing order; the rows hold
-// the names, the folder is the caller's. Returns false when step stopped it.
+// Lists folder under the filter and probes every file, several at once (readers as for
+// OrderedProbe; AutoProbeReaders picks by the folder's disk), the rows in listing
+// order; the rows hold the names, the folder is the caller's. Returns false when step
+// stopped it.
 bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<ImageRow> &rows,
-                   ImageListTotals &totals, const LoadStep &step = {}, bool moreKinds = false);
+                   ImageListTotals &totals, const LoadStep &step = {}, bool moreKinds = false,
+                   std::size_t readers = 0);
+
+// The same rows as LoadImageRows with filter index filterIndex, handed to row one by one
+// in listing order as they are probed, so that memory stays flat however many files the
+// folder holds; totals as LoadImageRows. For a caller that keeps no rows.
+void StreamImageRows(const std::string &folder, int filterIndex, ImageListTotals &totals,
+                     const std::function<void(ImageRow &)> &row, bool moreKinds = false,
+                     std::size_t readers = 0);
 
 }  // namespace quillet

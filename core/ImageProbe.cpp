@@ -164,7 +164,9 @@ struct JpegFdSource {
     off_t offset;
     bool readError;
     bool pastBound;  // the header went on beyond JpegPrefixBytes
-    JOCTET buffer[16384];
+    // One page at a time: most headers end within the first, and a larger read only
+    // copies picture data that the header never looks at.
+    JOCTET buffer[4096];
 };
 
 void JpegInitSource(j_decompress_ptr) {}

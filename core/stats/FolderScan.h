@@ -65,9 +65,11 @@ public:
 // loop; only regular files are opened. Files beginning with "." are not counted. A
 // folder that cannot be opened counts in ScanFolders; a file that cannot be read counts
 // as a read error (size class 1); the scan goes on. Results are reset first; ScanTime is
-// measured; the rows end up sorted by SortFolderRows.
+// measured; the rows end up sorted by SortFolderRows. The files are probed several at
+// once (readers as for OrderedProbe; 0 picks by the folder's disk), the steps and the
+// results still in walk order.
 void ScanFolder(const std::string &folder, std::string_view masks, ScanResults &results,
-                ScanStep *step = nullptr);
+                ScanStep *step = nullptr, std::size_t readers = 0);
 
 // Ascending by key without regard to case, in the user's locale.
 void SortFolderRows(FolderRowList &rows);

@@ -248,6 +248,39 @@ private slots:
         QCOMPARE(process.exitCode(), 2);
         QVERIFY(process.readAllStandardError().startsWith("quillet-scan: cannot read the folder"));
     }
+
+    // The program itself loads no QtGui; for --report it hands the run to its report
+    // half, which writes the same report as the command in this process.
+    void reportFromTheLeanProgram()
+    {
+        QFile program(QStringLiteral(QUILLET_SCAN_PATH));
+        QVERIFY(program.open(QIODevice::ReadOnly));
+        QVERIFY(!program.readAll().contains("libQt6Gui"));
+
+        Scratch dir;
+        dir.Write("a.png", PngBytes(16, 16));
+        dir.MakeFolder("sub");
+        dir.Write("sub/b.gif", GifBytes(300, 20));
+        const std::string here = dir.Path("here.rtf");
+        QCOMPARE(RunQuilletScan({"--report", here, dir.Path()}).Status, 0);
+        const std::string there = dir.Path("there.rtf");
+        QProcess process;
+        process.start(QUILLET_SCAN_PATH, {QStringLiteral("--filter"), QStringLiteral("--report"),
+                                          QStringLiteral("--report=") + QString::fromStdString(there),
+                                          QString::fromStdString(dir.Path())});
+        QVERIFY(process.waitForFinished());
+        // "--report" after --filter is a kind, and no kind of that name exists.
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(process.readAllStandardError().contains("unknown kind"));
+        process.start(QUILLET_SCAN_PATH, {QStringLiteral("--report=") + QString::fromStdString(there),
+                                          QString::fromStdString(dir.Path())});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(process.readAllStandardOutput().contains("Scanned"));
+        QFile a(QString::fromStdString(here)), b(QString::fromStdString(there));
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), a.readAll());
+    }
 };
 
 // A GUI application, as the report's text measure needs Qt's font engine.

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QPropertyAnimation>
+
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
@@ -131,7 +133,7 @@ void TestProgress::modes()
     QCOMPARE(Shown(window->pnlWork), page == QLatin1String("work"));
     QCOMPARE(Shown(window->gauge), page == QLatin1String("work"));
     QCOMPARE(Shown(window->btnStop), !page.isEmpty());
-    QCOMPARE(window->size(), QSize(436 + BorderExtra(), 119 + BorderExtra()));
+    QTRY_COMPARE(window->size(), QSize(436 + BorderExtra(), 119 + BorderExtra()));  // once grown
     CloseProgress();
 
     // Without the Stop request the button stays hidden in every mode.
@@ -339,6 +341,10 @@ void TestProgress::openerDisabledWhileOpen()
     TfrmProgress *window = ProgressWindow();
     QVERIFY(window->isVisible());
     QVERIFY(window->isEnabled());
+    // The caller's work goes on at once, while the window still grows from its centre.
+    QVERIFY(window->findChild<QPropertyAnimation *>());
+    QTRY_VERIFY(!window->findChild<QPropertyAnimation *>());
+    QVERIFY(window->width() >= 436 && window->height() >= 119);
     // Centred over the opener.
     QCOMPARE(window->geometry().center(), opener.frameGeometry().center());
 

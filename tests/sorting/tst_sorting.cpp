@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <numeric>
+
 #include "core/sorting/ListCommands.h"
 #include "core/sorting/SortKeys.h"
 #include "core/sorting/SortState.h"
@@ -128,6 +130,41 @@ private slots:
         QFETCH(SortState, state);
         QFETCH(QStringList, expected);
         QCOMPARE(FilesInOrder(rows, SortedOrder(rows, state)), expected);
+    }
+
+    // The order is that of the key texts (then the listing position) for every key and
+    // direction, also where the keys agree far beyond their first bytes, where sizes hold
+    // the bytes 0 and 1, and where names hold control bytes.
+    void orderFollowsTheKeyTexts_data()
+    {
+        QTest::addColumn<std::vector<ImageRow>>("rows");
+        QTest::newRow("sizes with 0 and 1 bytes") << MakeRows({{"a.png", 256, 1},     {"b.png", 1, 256},
+                                                               {"c.png", 65537, 0},   {"d.PNG", 0, 65537},
+                                                               {"e.png", 256, 1},     {"f.gif", 16777216, 2},
+                                                               {"g", 1, 1},           {"h.", 0, 0}});
+        QTest::newRow("long shared beginnings")
+            << MakeRows({{"IMG_2024_0001_holiday.jpg", 640, 480}, {"IMG_2024_0001_holiday.JPG", 640, 480},
+                         {"IMG_2024_0001_holidaz.jpg", 640, 480}, {"IMG_2024_0001_holiday.jpeg", 640, 480},
+                         {"IMG_2024_0001_holiday", 640, 480},     {"img_2024_0001_holiday.jpg", 640, 481}});
+        QTest::newRow("control bytes in names")
+            << MakeRows({{"a\x01" "b.png", 2, 2}, {"a.png", 2, 2}, {"a\x02.png", 1, 3}, {"\x01.png", 3, 1},
+                         {"b.p\x01g", 2, 2}, {"c.p\x01z", 2, 2}, {"d.p", 0x80000000u, 2}});
+    }
+
+    void orderFollowsTheKeyTexts()
+    {
+        QFETCH(std::vector<ImageRow>, rows);
+        for (int key : {int(skExtension), int(skWidth), int(skHeight), int(skName)}) {
+            for (bool descending : {false, true}) {
+                std::vector<std::size_t> expected(rows.size());
+                std::iota(expected.begin(), expected.end(), std::size_t(0));
+                std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+                    const int c = SortKeyText(rows[a], key).compare(SortKeyText(rows[b], key));
+                    return descending ? c > 0 : c < 0;
+                });
+                QCOMPARE(FilesInOrder(rows, SortedOrder(rows, Sorted(key, descending))), FilesInOrder(rows, expected));
+            }
+        }
     }
 
     void commandRules_data()

@@ -1,7 +1,6 @@
 #include "ui/progress/TfrmProgress.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -253,18 +252,18 @@ void TfrmProgress::ShowGrowingFromCentre(const QRect &target, int milliseconds)
     const QRect start(target.center(), QSize(1, 1));
     setGeometry(start);
     show();
-    QPropertyAnimation growing(this, "geometry");
-    growing.setDuration(milliseconds);
-    growing.setStartValue(start);
-    growing.setEndValue(target);
-    QEventLoop loop;
-    connect(&growing, &QPropertyAnimation::finished, &loop, &QEventLoop::quit);
-    growing.start();
-    // Paints and timers run meanwhile; the user's input waits until the window is up.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    setGeometry(target);
-    activateWindow();
-    setFocus();
+    // The work does not wait for the animation: it runs whenever the work lets events
+    // run, and a work that ends first simply closes the window while it grows.
+    auto *growing = new QPropertyAnimation(this, "geometry", this);
+    growing->setDuration(milliseconds);
+    growing->setStartValue(start);
+    growing->setEndValue(target);
+    connect(growing, &QPropertyAnimation::finished, this, [this, target] {
+        setGeometry(target);
+        activateWindow();
+        setFocus();
+    });
+    growing->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void TfrmProgress::EndDrag()

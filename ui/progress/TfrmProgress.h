@@ -34,7 +34,7 @@ public:
     void ShowScanCounts(std::uint64_t files, std::uint64_t folders, std::uint64_t found, int barPosition);
 
     // Shows the window at target, growing from its centre over the given time; returns
-    // when it is fully shown.
+    // at once, the window growing as the caller lets events run.
     void ShowGrowingFromCentre(const QRect &target, int milliseconds);
 
     // Ends a drag that is still going on (its cursor and the pull-back into the work area).

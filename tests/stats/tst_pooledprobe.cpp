@@ -1,0 +1,226 @@
+// Probing on several threads gives exactly what probing one file after the other
+// gives: the main list's rows and totals, the statistics by folders with their rows and
+// warnings in order, also when the work is stopped in the middle. The folders mix
+// pictures with files that cannot be read, FIFOs, links and subfolders, and hold many
+// more files than the probe keeps in flight.
+
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/ImageListing.h"
+#include "core/OrderedProbe.h"
+#include "core/stats/FolderScan.h"
+#include "tests/support/TestFiles.h"
+
+using namespace quillet;
+using namespace quillet::test;
+
+namespace {
+
+constexpr std::size_t Pooled = 6;
+constexpr std::size_t Sequential = 1;
+
+// count files of every kind, good and bad, into folder (relative to s; "" for s itself).
+void WriteMixedFiles(const Scratch &s, const std::string &folder, int count)
+{
+    const std::string at = folder.empty() ? std::string() : folder + "/";
+    for (int i = 0; i < count; ++i) {
+        const std::string n = at + "f" + std::to_string(i);
+        switch (i % 12) {
+        case 0: s.Write(n + ".png", PngBytes(16 + i, 16)); break;
+        case 1: s.Write(n + ".gif", GifBytes(32, 32 + i)); break;
+        case 2: s.Write(n + ".bmp", BmpBytes(48, -48)); break;
+        case 3: s.Write(n + ".ico", IcoBytes(0, 0)); break;
+        case 4: s.Write(n + ".jpg", JpegMarkersBytes(640, 480)); break;
+        case 5: s.Write(n + ".JPEG", JpegBytes(24, 24)); break;
+        case 6: s.Write(n + ".jpg", QByteArray("not a picture")); break;
+        case 7: ::chmod(s.Write(n + ".png", PngBytes(64, 64)).c_str(), 0); break;
+        case 8: ::mkfifo(s.Path(n + ".gif").c_str(), 0644); break;
+        case 9: ::symlink("nowhere.png", s.Path(n + ".png").c_str()); break;
+        case 10: s.Write(n + ".txt", QByteArray("text")); break;
+        case 11: s.Write(n + ".emf", EmfBytes(0, 0, 2540, 2540)); break;
+        }
+    }
+}
+
+void WriteMixedTree(const Scratch &s)
+{
+    WriteMixedFiles(s, "", 150);
+    s.MakeFolder("sub");
+    WriteMixedFiles(s, "sub", 40);
+    s.MakeFolder("sub/deeper");
+    WriteMixedFiles(s, "sub/deeper", 30);
+    s.MakeFolder("sub/empty");
+    s.MakeFolder("locked");
+    WriteMixedFiles(s, "locked", 5);
+    ::chmod(s.Path("locked").c_str(), 0);
+    s.MakeFolder("other");
+    WriteMixedFiles(s, "other", 25);
+    ::symlink("sub", s.Path("link-sub").c_str());
+}
+
+// Every step the scan reports, in order; stops after the given number of files.
+class RecordingStep : public ScanStep {
+public:
+    explicit RecordingStep(std::size_t stopAfter) : stopAfter_(stopAfter) {}
+    bool Stopped() override { return files_ >= stopAfter_; }
+    void File() override { ++files_; }
+    void Folder() override { ++folders_; }
+    void Found() override { ++found_; }
+    void UnreadableFolder(const std::string &key) override { warnings_.push_back("folder " + key); }
+    void UnreadableFile(const std::string &key, const char *name) override
+    {
+        warnings_.push_back("file " + key + name);
+    }
+
+    std::size_t files_ = 0, folders_ = 0, found_ = 0;
+    std::vector<std::string> warnings_;
+
+private:
+    std::size_t stopAfter_;
+};
+
+bool SameRows(const std::vector<ImageRow> &a, const std::vector<ImageRow> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ImageRow &x, const ImageRow &y) {
+        return x.Name == y.Name && x.FileSize == y.FileSize && x.Kind == y.Kind && x.Size == y.Size &&
+               x.Group == y.Group && x.Class == y.Class;
+    });
+}
+
+bool SameTotals(const ImageListTotals &a, const ImageListTotals &b)
+{
+    return a.FilesSeen == b.FilesSeen && a.TotalSize == b.TotalSize && a.ReadErrors == b.ReadErrors &&
+           a.GroupCounts == b.GroupCounts && a.SizeClassCounts == b.SizeClassCounts;
+}
+
+}  // namespace
+
+class TestPooledProbe : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mainListRows_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<int>("stopAt");  // -1: never; -2: at the last file
+        QTest::newRow("all kinds") << 0 << -1;
+        QTest::newRow("png only") << 6 << -1;
+        QTest::newRow("stop at once") << 0 << 0;
+        QTest::newRow("stop in the middle") << 0 << 37;
+        QTest::newRow("stop at the last file") << 0 << -2;
+    }
+
+    void mainListRows()
+    {
+        QFETCH(int, filter);
+        QFETCH(int, stopAt);
+        Scratch dir;
+        WriteMixedFiles(dir, "", 150);
+        auto load = [&](std::size_t readers, std::vector<ImageRow> &rows, ImageListTotals &totals,
+                        std::size_t &steps) {
+            steps = 0;
+            AsUnprivilegedUser user;
+            return LoadImageRows(dir.Path(), filter, rows, totals,
+                                 [&](std::size_t index, std::size_t count) {
+                                     ++steps;
+                                     if (stopAt == -2)
+                                         return index + 1 < count;
+                                     return stopAt < 0 || index < std::size_t(stopAt);
+                                 },
+                                 false, readers);
+        };
+        std::vector<ImageRow> sequentialRows, pooledRows;
+        ImageListTotals sequentialTotals, pooledTotals;
+        std::size_t sequentialSteps = 0, pooledSteps = 0;
+        const bool sequentialDone = load(Sequential, sequentialRows, sequentialTotals, sequentialSteps);
+        const bool pooledDone = load(Pooled, pooledRows, pooledTotals, pooledSteps);
+
+        QCOMPARE(pooledDone, sequentialDone);
+        QCOMPARE(pooledDone, stopAt == -1);
+        QCOMPARE(pooledSteps, sequentialSteps);
+        QVERIFY(SameRows(pooledRows, sequentialRows));
+        QVERIFY(SameTotals(pooledTotals, sequentialTotals));
+        if (stopAt >= 0)
+            QCOMPARE(pooledRows.size(), std::size_t(stopAt));
+        // The mix really holds what it should: read errors and whole sizes alike.
+        if (filter == 0 && stopAt == -1) {
+            QVERIFY(pooledTotals.ReadErrors > 0);
+            QVERIFY(pooledTotals.GroupCounts[igJpg] > 0 && pooledTotals.GroupCounts[igEmf] > 0);
+        }
+    }
+
+    void foldersScan_data()
+    {
+        QTest::addColumn<int>("stopAfterFiles");  // -1: never
+        QTest::newRow("whole tree") << -1;
+        QTest::newRow("stop in the first folder") << 60;
+        QTest::newRow("stop in a subfolder") << 175;
+        QTest::newRow("stop after the locked folder") << 215;
+    }
+
+    void foldersScan()
+    {
+        QFETCH(int, stopAfterFiles);
+        Scratch dir;
+        WriteMixedTree(dir);
+        const std::size_t stopAfter = stopAfterFiles < 0 ? ~std::size_t(0) : std::size_t(stopAfterFiles);
+        auto scan = [&](std::size_t readers, ScanResults &results, RecordingStep &step) {
+            AsUnprivilegedUser user;
+            ScanFolder(dir.Path(), FilterMasks(0), results, &step, readers);
+        };
+        ScanResults sequential, pooled;
+        RecordingStep sequentialSteps(stopAfter), pooledSteps(stopAfter);
+        scan(Sequential, sequential, sequentialSteps);
+        scan(Pooled, pooled, pooledSteps);
+
+        QCOMPARE(pooled.Stopped, stopAfterFiles >= 0);
+        QCOMPARE(pooled.Stopped, sequential.Stopped);
+        QCOMPARE(pooled.ScanGroupCounts, sequential.ScanGroupCounts);
+        QCOMPARE(pooled.ScanSizeClassCounts, sequential.ScanSizeClassCounts);
+        QCOMPARE(pooled.ScanFolders, sequential.ScanFolders);
+        QCOMPARE(pooled.ScanFiles, sequential.ScanFiles);
+        QCOMPARE(pooled.ScanFound, sequential.ScanFound);
+        QCOMPARE(pooled.ReadErrors, sequential.ReadErrors);
+        QCOMPARE(pooled.FolderRows.size(), sequential.FolderRows.size());
+        for (std::size_t i = 0; i < pooled.FolderRows.size(); ++i) {
+            QCOMPARE(pooled.FolderRows[i].Key, sequential.FolderRows[i].Key);
+            QCOMPARE(pooled.FolderRows[i].Groups, sequential.FolderRows[i].Groups);
+            QCOMPARE(pooled.FolderRows[i].Images, sequential.FolderRows[i].Images);
+        }
+        QCOMPARE(pooledSteps.files_, sequentialSteps.files_);
+        QCOMPARE(pooledSteps.folders_, sequentialSteps.folders_);
+        QCOMPARE(pooledSteps.found_, sequentialSteps.found_);
+        QCOMPARE(pooledSteps.warnings_, sequentialSteps.warnings_);
+        QVERIFY(!pooledSteps.warnings_.empty());
+    }
+
+    // A window's worth of files at a time, whatever the folder holds: the probe never
+    // holds more names than its window.
+    void windowBoundsTheFilesInFlight()
+    {
+        Scratch dir;
+        for (int i = 0; i < 200; ++i)
+            dir.Write("g" + std::to_string(i) + ".gif", GifBytes(std::uint16_t(i + 1), 1));
+        const auto folder =
+            std::make_shared<const ProbeFolder>(::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), true);
+        std::size_t given = 0;
+        std::vector<std::uint32_t> widths;
+        OrderedProbe probe(4, [&](ProbedFile &file) { widths.push_back(file.Size.Width); });
+        for (int i = 0; i < 200; ++i) {
+            probe.Add(folder, "g" + std::to_string(i) + ".gif");
+            ++given;
+            QVERIFY(given - widths.size() <= probe.Window());
+        }
+        probe.Drain();
+        QCOMPARE(widths.size(), std::size_t(200));
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            QCOMPARE(widths[i], std::uint32_t(i + 1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPooledProbe)
+#include "tst_pooledprobe.moc"
