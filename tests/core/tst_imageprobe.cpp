@@ -75,7 +75,7 @@ void TestImageProbe::probesHeaders_data()
     QTest::newRow("wmf without placeable header")
         << "a.wmf" << WmfBytes(0, 0, 10, 10, 96).mid(22) << ikNone << 0u << 0u;
     QTest::newRow("no extension") << "README" << PngBytes(5, 5) << ikNone << 0u << 0u;
-    QTest::newRow("unknown extension") << "a.tiff" << PngBytes(5, 5) << ikNone << 0u << 0u;
+    QTest::newRow("unknown extension") << "a.xcf" << PngBytes(5, 5) << ikNone << 0u << 0u;
 }
 
 void TestImageProbe::probesHeaders()
