@@ -384,7 +384,8 @@ int RunScanCommandWith(ScanReportWriter writeReport, int argc, char **argv, std:
     if (DIR *dir = ::opendir(folder.c_str())) {
         ::closedir(dir);
     } else {
-        return Fail(err, "cannot read the folder \"" + folder + "\": " + std::strerror(errno));
+        const int error = errno;
+        return Fail(err, "cannot read the folder \"" + Escaped(folder) + "\": " + std::strerror(error));
     }
 
     if (recursive) {
