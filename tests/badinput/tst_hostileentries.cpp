@@ -241,8 +241,18 @@ private slots:
     }
 
     // The folder goes away in the middle of the work: both finish with what they met.
+    // Probed one by one, the files before the removal keep their sizes; probed on the
+    // pool, a file still in flight when the folder goes may have lost its size, but every
+    // listed file still gets its row, and none counts as a read error.
+    void folderVanishesDuringLoad_data()
+    {
+        QTest::addColumn<std::size_t>("readers");
+        QTest::newRow("one reader") << std::size_t(1);
+        QTest::newRow("pool") << std::size_t(4);
+    }
     void folderVanishesDuringLoad()
     {
+        QFETCH(std::size_t, readers);
         Scratch scratch;
         const std::string folder = scratch.MakeFolder("going");
         for (int i = 0; i < 20; ++i)
@@ -255,12 +265,16 @@ private slots:
                 ::rmdir(folder.c_str());
             }
             return true;
-        });
+        }, false, readers);
         QVERIFY(completed);
         QCOMPARE(rows.size(), 20u);
         QCOMPARE(totals.ReadErrors, 0u);
-        for (size_t i = 0; i < rows.size(); ++i)
-            QCOMPARE(rows[i].Size.Width, i < 5 ? 8u : 0u);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (readers == 1 || i >= 5)
+                QCOMPARE(rows[i].Size.Width, i < 5 ? 8u : 0u);
+            else
+                QVERIFY(rows[i].Size.Width == 8u || rows[i].Size.Width == 0u);
+        }
     }
 
     void folderVanishesDuringScan()
