@@ -130,18 +130,7 @@ CopyOutcome CopyFilesInto(const std::vector<std::string> &sources, const std::st
             fail(CopyStage::CreateTarget, errno);
             break;
         }
-        // Whatever ends this file early takes the temporary file with it.
-        bool keepTemporary = false;
-        struct RemoveTemporary {
-            int dirFd;
-            const std::string &name;
-            const bool &keep;
-            ~RemoveTemporary()
-            {
-                if (!keep)
-                    ::unlinkat(dirFd, name.c_str(), 0);
-            }
-        } removeTemporary{dir.get(), temporary, keepTemporary};
+        TemporaryFileRemover removeTemporary(dir.get(), temporary);
 
         FileResult result = FileResult::Copied;
         for (;;) {
@@ -186,13 +175,13 @@ CopyOutcome CopyFilesInto(const std::vector<std::string> &sources, const std::st
                 // Taken meanwhile by someone else: try the next free name.
                 error = RenameNoReplace(dir.get(), temporary, candidate);
                 if (error == 0) {
-                    keepTemporary = true;
+                    removeTemporary.Keep();
                     outcome.Copied.push_back(folder + candidate);
                 } else if (!freeNames && error == EEXIST) {
                     break;
                 }
             }
-            if (!keepTemporary) {
+            if (!removeTemporary.Kept()) {
                 fail(error == EEXIST ? CopyStage::NameExists : CopyStage::Rename, error);
                 result = error == EEXIST ? FileResult::SourceFailed : FileResult::TargetFailed;
             }

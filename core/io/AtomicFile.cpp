@@ -109,6 +109,12 @@ int CreateTemporaryFile(int dirFd, unsigned mode, const char *prefix, std::strin
     return -1;
 }
 
+TemporaryFileRemover::~TemporaryFileRemover()
+{
+    if (!kept_)
+        ::unlinkat(dirFd_, name_.c_str(), 0);
+}
+
 std::string AtomicWriteResult::Message() const
 {
     if (NotRegular)
@@ -134,17 +140,7 @@ AtomicWriteResult WriteFileAtomically(const std::string &path, std::string_view 
     FileDescriptor out(CreateTemporaryFile(folder.get(), newFileMode & 0777, TemporaryPrefix, temporary));
     if (!out.valid())
         return failed();
-    bool renamed = false;
-    struct RemoveTemporary {
-        int dirFd;
-        const std::string &name;
-        const bool &keep;
-        ~RemoveTemporary()
-        {
-            if (!keep)
-                ::unlinkat(dirFd, name.c_str(), 0);
-        }
-    } removeTemporary{folder.get(), temporary, renamed};
+    TemporaryFileRemover removeTemporary(folder.get(), temporary);
 
     if (target.Exists) {
         // The replacement looks like what it replaces: the same permission bits (never
@@ -163,7 +159,7 @@ AtomicWriteResult WriteFileAtomically(const std::string &path, std::string_view 
         return failed();
     if (::renameat(folder.get(), temporary.c_str(), folder.get(), NameOf(target.Path).c_str()) != 0)
         return failed();
-    renamed = true;
+    removeTemporary.Keep();
     // The rename itself reaches the disk only with the folder; file systems that cannot
     // flush a folder say EINVAL, which leaves nothing to do.
     if (::fsync(folder.get()) != 0 && errno != EINVAL)

@@ -33,6 +33,25 @@ AtomicWriteResult WriteFileAtomically(const std::string &path, std::string_view 
 // name receives it. Returns the descriptor, or -1 with errno.
 int CreateTemporaryFile(int dirFd, unsigned mode, const char *prefix, std::string &name);
 
+// Removes a temporary file named in an open folder when it goes out of scope, unless
+// Keep() said that it now stands under its final name: whatever ends the work early
+// takes the temporary file with it.
+class TemporaryFileRemover {
+public:
+    TemporaryFileRemover(int dirFd, const std::string &name) : dirFd_(dirFd), name_(name) {}
+    ~TemporaryFileRemover();
+    TemporaryFileRemover(const TemporaryFileRemover &) = delete;
+    TemporaryFileRemover &operator=(const TemporaryFileRemover &) = delete;
+
+    void Keep() { kept_ = true; }
+    bool Kept() const { return kept_; }
+
+private:
+    int dirFd_;
+    const std::string &name_;
+    bool kept_ = false;
+};
+
 // Appends bytes to the end of path (created with the umask's permission bits when
 // missing) with one checked write that is flushed to the disk; never follows a link
 // to, nor writes into, anything but a regular file. For logs, whose earlier lines must
