@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QStyle>
 
+#include "core/ImageProbe.h"
 #include "ui/Look.h"
 #include "windows/main/ImageListModel.h"
 #include "windows/main/ImageListView.h"
@@ -84,12 +85,14 @@ ImageListDelegate *ApplyListDrawing(ImageListView *list)
 {
     auto *delegate = new ImageListDelegate(list);
     list->setItemDelegate(delegate);
-    // The extension column must hold the widest caption in the bold extension font,
-    // beside its icon, or "WMF" and "JPEG" end in an ellipsis.
+    // The extension column must hold the widest caption of any kind in the bold extension
+    // font, beside its icon, or "WMF", "JPEG" and "WEBP" end in an ellipsis.
     const QFontMetrics &ext = QFontMetrics(delegate->CellFont(ImageListModel::ExtColumn, false).Font);
     int widest = 0;
-    for (const char *caption : {"ICO", "BMP", "GIF", "JPG", "JPEG", "PNG", "EMF", "WMF"})
-        widest = std::max(widest, ext.horizontalAdvance(QLatin1String(caption)));
+    for (int kind = 1; kind < ImageKindCount; ++kind) {
+        const std::string_view extension = ImageExtensions[kind].substr(1);
+        widest = std::max(widest, ext.horizontalAdvance(QString::fromLatin1(extension.data(), qsizetype(extension.size())).toUpper()));
+    }
     QStyle *style = list->style();
     const int icon = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
