@@ -35,16 +35,6 @@ int FilterIndexOfName(std::string_view name, bool moreKinds)
     return -1;
 }
 
-ImageRow ProbeRow(int dirFd, std::string name)
-{
-    ImageRow row;
-    row.Name = std::move(name);
-    row.Kind = ProbeImageSizeAt(dirFd, row.Name.c_str(), row.Size, &row.FileSize);
-    row.Group = KindToGroup(row.Kind);
-    row.Class = SizeToClass(row.Size);
-    return row;
-}
-
 namespace {
 
 // The file's probe results as a row, and the row counted in totals.
@@ -54,10 +44,8 @@ ImageRow CountedRow(ProbedFile &file, ImageListTotals &totals)
     row.Name = std::move(file.Name);
     row.Kind = file.Kind;
     row.Size = file.Size;
-    row.FileSize = file.FileSize;
     row.Group = KindToGroup(row.Kind);
     row.Class = SizeToClass(row.Size);
-    totals.TotalSize += row.FileSize;
     ++totals.GroupCounts[row.Group];
     ++totals.SizeClassCounts[row.Class];
     if (row.Size.Unreadable)

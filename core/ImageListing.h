@@ -32,7 +32,6 @@ int FilterIndexOfName(std::string_view name, bool moreKinds = false);
 // One row of a folder's listing. The folder is the listing's, kept once by its owner.
 struct ImageRow {
     std::string Name;  // the file's name as the file system spells it
-    std::uint64_t FileSize = 0;
     ImageKind Kind = ikNone;
     ImageSize Size;
     ImageGroup Group = igNone;
@@ -41,15 +40,10 @@ struct ImageRow {
 
 struct ImageListTotals {
     std::uint64_t FilesSeen = 0;  // every non-dot file of the folder, image or not
-    std::uint64_t TotalSize = 0;
     std::uint64_t ReadErrors = 0;
     std::array<std::uint64_t, ImageGroupCount> GroupCounts{};
     std::array<std::uint64_t, SizeClassCount> SizeClassCounts{};
 };
-
-// Probes the file name of the open folder dirFd into a row, its FileSize measured by
-// the probe.
-ImageRow ProbeRow(int dirFd, std::string name);
 
 // Called before probing file index of count; returning false stops the load early
 // (the rows so far stay).

@@ -99,7 +99,10 @@ private:
             bufLen_ = 0;
             return false;
         }
-        ssize_t n = ReadAt(fd_, buf_, size_t(std::min<off_t>(sizeof buf_, JpegPrefixBytes - pos_)), pos_);
+        // A plain header reaches its frame within a few hundred bytes, so the first read
+        // is small; each further one doubles, up to the buffer.
+        const size_t want = std::min(sizeof buf_, FirstFill << std::min(fills_++, 3));
+        ssize_t n = ReadAt(fd_, buf_, size_t(std::min<off_t>(off_t(want), JpegPrefixBytes - pos_)), pos_);
         if (n < 0)
             failed_ = true;
         bufStart_ = pos_;
@@ -112,6 +115,8 @@ private:
     off_t bufStart_ = 0;
     size_t bufLen_ = 0;
     bool failed_ = false;
+    int fills_ = 0;
+    static constexpr size_t FirstFill = 512;
     unsigned char buf_[4096];
 };
 
@@ -164,8 +169,11 @@ struct JpegFdSource {
     off_t offset;
     bool readError;
     bool pastBound;  // the header went on beyond JpegPrefixBytes
-    // One page at a time: most headers end within the first, and a larger read only
-    // copies picture data that the header never looks at.
+    int fills;
+    // Most headers end within the first kilobyte, so the first read takes that much and
+    // each further one doubles, up to a page: a larger read only copies picture data
+    // that the header never looks at.
+    static constexpr size_t FirstFill = 1024;
     JOCTET buffer[4096];
 };
 
@@ -178,11 +186,13 @@ boolean JpegFillInput(j_decompress_ptr cinfo)
     // Past the bound the file ends, as far as libjpeg knows, which otherwise scans any
     // amount of garbage for the next marker.
     ssize_t n = 0;
-    if (src->offset < JpegPrefixBytes)
-        n = ReadAt(src->fd, src->buffer, size_t(std::min<off_t>(sizeof src->buffer, JpegPrefixBytes - src->offset)),
+    if (src->offset < JpegPrefixBytes) {
+        const size_t want = std::min(sizeof src->buffer, JpegFdSource::FirstFill << std::min(src->fills++, 2));
+        n = ReadAt(src->fd, src->buffer, size_t(std::min<off_t>(off_t(want), JpegPrefixBytes - src->offset)),
                    src->offset);
-    else
+    } else {
         src->pastBound = true;
+    }
     if (n <= 0) {
         if (n < 0)
             src->readError = true;
@@ -239,6 +249,7 @@ bool ReadJpegHeaderSize(int fd, std::uint32_t &width, std::uint32_t &height, boo
     source.offset = 0;
     source.readError = false;
     source.pastBound = false;
+    source.fills = 0;
     readError = false;
     pastBound = false;
     if (setjmp(trap.jump)) {
@@ -375,7 +386,7 @@ ImageKind ProbeImageSize(const std::string &path, ImageSize &size)
     return ProbeImageSizeAt(AT_FDCWD, path.c_str(), size);
 }
 
-ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, std::uint64_t *fileSize)
+ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, ProbeTarget target)
 {
     size = ImageSize{};
     ImageKind kind = KindOfName(path);
@@ -383,16 +394,14 @@ ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, std::ui
         return ikNone;
 
     // A FIFO cannot stall the open, and only a regular file is read.
-    struct stat st;
-    const FileDescriptor file = OpenRegularFile(dirFd, path, &st);
+    const FileDescriptor file =
+        target == ProbeTarget::ListedFile ? OpenListedFile(dirFd, path) : OpenRegularFile(dirFd, path);
     if (!file.valid()) {
         if (NoSuchFile(errno) || errno == EISDIR || errno == EINVAL)
             return ikNone;
         size.Unreadable = true;
         return kind;
     }
-    if (fileSize)
-        *fileSize = std::uint64_t(st.st_size);
 
     if (kind >= EightKindCount) {
         // The newer kinds read their own headers; the kind stays that of the name.

@@ -58,10 +58,13 @@ ImageKind KindOfName(std::string_view fileName);
 // kind with the size unknown (0 x 0).
 ImageKind ProbeImageSize(const std::string &path, ImageSize &size);
 
+// Whether the caller has just seen the name listed as a regular file (or a link), so
+// that its open need not be checked again (OpenListedFile).
+enum class ProbeTarget { AnyName, ListedFile };
+
 // The same for a path relative to an open folder (dirFd), which spares resolving the
-// folder's path for every file of a listing. fileSize, when given, receives the size in
-// bytes of a regular file that could be opened.
-ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, std::uint64_t *fileSize = nullptr);
+// folder's path for every file of a listing.
+ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, ProbeTarget target = ProbeTarget::AnyName);
 
 // The whole-picture fallback for the kinds without a header rule (".jpeg", ".emf",
 // ".wmf") and for ".jpg" files whose marker walk found no size. May set kind to ikNone.

@@ -92,7 +92,7 @@ namespace {
 void Probe(ProbedFile &file)
 {
     try {
-        file.Kind = ProbeImageSizeAt(file.Folder->Fd(), file.Name.c_str(), file.Size, &file.FileSize);
+        file.Kind = ProbeImageSizeAt(file.Folder->Fd(), file.Name.c_str(), file.Size, ProbeTarget::ListedFile);
     } catch (...) {
         // Out of memory inside a decoder: the file counts as unreadable.
         file.Kind = KindOfName(file.Name);

@@ -42,7 +42,6 @@ struct ProbedFile {
     std::string Name;
     ImageKind Kind = ikNone;
     ImageSize Size;
-    std::uint64_t FileSize = 0;
 };
 
 // How many files to probe at once for a folder: one where it lies on a rotating disk,

@@ -32,36 +32,51 @@ FileDescriptor Failed(FileDescriptor &file, int error)
 
 }  // namespace
 
+namespace {
+
+constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// path is a link (its open with O_NOFOLLOW said ELOOP). What it leads to is resolved
+// with O_PATH, which opens nothing, and only a regular file is then opened, through
+// /proc/self/fd, which names that very inode; without /proc, by its name again, and it
+// must be the same inode. st receives the file's status.
+FileDescriptor OpenThroughLink(int dirFd, const char *path, struct stat &st)
+{
+    FileDescriptor target(::openat(dirFd, path, O_PATH | O_CLOEXEC));
+    if (!target.valid())
+        return target;
+    struct stat checked {};
+    if (::fstat(target.get(), &checked) != 0)
+        return Failed(target, errno);
+    if (!S_ISREG(checked.st_mode))
+        return Failed(target, S_ISDIR(checked.st_mode) ? EISDIR : EINVAL);
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", target.get());
+    FileDescriptor file(::open(self, ReadFlags));
+    if (!file.valid() && errno == ENOENT)
+        file = FileDescriptor(::openat(dirFd, path, ReadFlags));
+    if (!file.valid())
+        return file;
+    if (::fstat(file.get(), &st) != 0)
+        return Failed(file, errno);
+    if (st.st_dev != checked.st_dev || st.st_ino != checked.st_ino)
+        return Failed(file, EINVAL);
+    return file;
+}
+
+}  // namespace
+
 FileDescriptor OpenRegularFile(int dirFd, const char *path, struct stat *info)
 {
     // A non-blocking open alone would still open a FIFO, and so release a writer waiting
-    // on it. So the final name is opened without following a link, and a link is first
-    // resolved with O_PATH, which opens nothing. The regular file found is then opened
-    // through /proc/self/fd, which names that very inode; without /proc, by its name
-    // again, and it must be the same inode.
-    const int readFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    FileDescriptor file(::openat(dirFd, path, readFlags | O_NOFOLLOW));
+    // on it. So the final name is opened without following a link, and a link is
+    // resolved before anything is opened.
+    FileDescriptor file(::openat(dirFd, path, ReadFlags | O_NOFOLLOW));
     struct stat st {};
     if (!file.valid() && errno == ELOOP) {
-        FileDescriptor target(::openat(dirFd, path, O_PATH | O_CLOEXEC));
-        if (!target.valid())
-            return target;
-        struct stat checked {};
-        if (::fstat(target.get(), &checked) != 0)
-            return Failed(target, errno);
-        if (!S_ISREG(checked.st_mode))
-            return Failed(target, S_ISDIR(checked.st_mode) ? EISDIR : EINVAL);
-        char self[32];
-        std::snprintf(self, sizeof self, "/proc/self/fd/%d", target.get());
-        file = FileDescriptor(::open(self, readFlags));
-        if (!file.valid() && errno == ENOENT)
-            file = FileDescriptor(::openat(dirFd, path, readFlags));
+        file = OpenThroughLink(dirFd, path, st);
         if (!file.valid())
             return file;
-        if (::fstat(file.get(), &st) != 0)
-            return Failed(file, errno);
-        if (st.st_dev != checked.st_dev || st.st_ino != checked.st_ino)
-            return Failed(file, EINVAL);
     } else if (!file.valid()) {
         return file;
     } else if (::fstat(file.get(), &st) != 0) {
@@ -71,6 +86,16 @@ FileDescriptor OpenRegularFile(int dirFd, const char *path, struct stat *info)
         return Failed(file, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     if (info)
         *info = st;
+    return file;
+}
+
+FileDescriptor OpenListedFile(int dirFd, const char *name)
+{
+    FileDescriptor file(::openat(dirFd, name, ReadFlags | O_NOFOLLOW));
+    if (!file.valid() && errno == ELOOP) {
+        struct stat st;
+        return OpenThroughLink(dirFd, name, st);
+    }
     return file;
 }
 

@@ -56,6 +56,15 @@ inline FileDescriptor OpenRegularFile(const std::string &path, struct stat *info
     return OpenRegularFile(-100 /* AT_FDCWD */, path.c_str(), info);
 }
 
+// The same for a name that the folder's listing has just reported as a regular file (or
+// a link), for positional reads only: the open is not checked again with fstat, which
+// spares a system call per file of a listing. The entry could only have changed type
+// since in a race, and then the open was as non-blocking as a checked one, and pread
+// refuses a FIFO, a socket or a terminal (ESPIPE) and a folder (EISDIR). A device node
+// cannot be put there by another user: creating one takes root, and removable and
+// network volumes are mounted with nodev. A link is still resolved and checked first.
+FileDescriptor OpenListedFile(int dirFd, const char *name);
+
 // read() that retries on EINTR and fills count bytes unless the file ends first.
 // Returns the bytes read, or -1 with errno.
 ssize_t ReadFully(int fd, void *buffer, std::size_t count);

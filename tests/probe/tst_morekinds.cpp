@@ -90,7 +90,6 @@ private slots:
             QVERIFY2(row != rows.end(), f.Name);
             QCOMPARE(row->Size, (ImageSize{f.Width, f.Height, false}));
             QCOMPARE(row->Group, f.Group);
-            QCOMPARE(row->FileSize, std::uint64_t(f.Bytes.size()));
             ++groups[f.Group];
         }
         QCOMPARE(totals.GroupCounts, groups);

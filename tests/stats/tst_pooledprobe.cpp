@@ -86,14 +86,14 @@ private:
 bool SameRows(const std::vector<ImageRow> &a, const std::vector<ImageRow> &b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ImageRow &x, const ImageRow &y) {
-        return x.Name == y.Name && x.FileSize == y.FileSize && x.Kind == y.Kind && x.Size == y.Size &&
+        return x.Name == y.Name && x.Kind == y.Kind && x.Size == y.Size &&
                x.Group == y.Group && x.Class == y.Class;
     });
 }
 
 bool SameTotals(const ImageListTotals &a, const ImageListTotals &b)
 {
-    return a.FilesSeen == b.FilesSeen && a.TotalSize == b.TotalSize && a.ReadErrors == b.ReadErrors &&
+    return a.FilesSeen == b.FilesSeen && a.ReadErrors == b.ReadErrors &&
            a.GroupCounts == b.GroupCounts && a.SizeClassCounts == b.SizeClassCounts;
 }
 
