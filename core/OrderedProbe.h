@@ -2,12 +2,14 @@
 // Probing files ahead of the output on a few threads, the results still handed over in
 // the order the files were given. A walk stays sequential (its order is the output's);
 // only the opens and header reads overlap, which is where a slow volume waits. At most
-// Window files are in flight, so memory and descriptors stay bounded whatever the
-// folder holds. Results go to the sink on the caller's thread, inside Add and Finish.
+// Window files of FolderWindow folders are in flight, so memory and descriptors stay
+// bounded whatever the folder holds. Results go to the sink on the caller's thread,
+// inside Add and Drain.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,10 +46,11 @@ struct ProbedFile {
     ImageSize Size;
 };
 
-// How many files to probe at once for a folder: one where it lies on a rotating disk,
-// which seeks for every reader added; otherwise four per processor, at most 16, since
-// most of a probe's time on a network or USB volume is spent waiting, not computing;
-// fewer when the process has few descriptors to spare.
+// How many files to probe at once for a folder: two where it lies on a rotating disk,
+// which seeks between the files its readers want (two still let its queue order them);
+// otherwise four per processor, at most 16, since most of a probe's time on a network
+// or USB volume is spent waiting, not computing; fewer when the process has few
+// descriptors to spare.
 std::size_t ProbeReadersFor(int folderFd);
 
 // 0: ask ProbeReadersFor; 1: every probe on the caller's thread, one after the other.
@@ -64,31 +67,46 @@ public:
     OrderedProbe &operator=(const OrderedProbe &) = delete;
 
     // Queues a file of folder; may first deliver earlier results, and waits when Window
-    // files are already in flight. folder may be shared by many files.
+    // files, or files of FolderWindow folders, are already in flight. folder may be
+    // shared by many files: consecutive files of one folder count as one folder.
     void Add(std::shared_ptr<const ProbeFolder> folder, std::string name);
     // Delivers every file given so far.
     void Drain();
 
     std::size_t Readers() const { return readers_; }
     std::size_t Window() const { return window_; }
+    std::size_t FolderWindow() const { return folderWindow_; }
 
 private:
     struct Slot;
 
     void Work();
-    bool ClaimOne();
+    std::size_t Claim(std::size_t most);
+    void Publish();
     void DeliverReady();
     void DeliverHead();
+    void Delivered(Slot &slot);
 
     Sink sink_;
     std::size_t readers_;
     std::size_t window_;
+    std::size_t folderWindow_;
     std::unique_ptr<Slot[]> slots_;
     std::vector<std::thread> threads_;
-    std::atomic<std::uint64_t> submitted_{0};  // files given
-    std::atomic<std::uint64_t> claimed_{0};    // files a reader has taken
+    // Files are numbered in the order given. The caller fills slots ahead of published_
+    // and hands them to the readers a few at a time, which spares a wake-up per file.
+    std::uint64_t given_ = 0;                  // caller's thread only
+    std::atomic<std::uint64_t> published_{0};  // files the readers may take
+    std::atomic<std::uint64_t> claimed_{0};    // files a reader (or the caller) has taken
     std::uint64_t delivered_ = 0;              // caller's thread only
+    std::atomic<std::uint32_t> idle_{0};       // readers asleep, waiting for files
     std::atomic<bool> ending_{false};
+    std::atomic<std::uint64_t> headWaited_{0};  // 1 + the file the caller sleeps on; 0: none
+    // The number of the first file of each folder run in flight, and the folder of the
+    // last run, kept so that its address cannot come back as another folder's (caller's
+    // thread only).
+    std::deque<std::uint64_t> folderRuns_;
+    std::shared_ptr<const ProbeFolder> lastFolder_;
 };
 
 }  // namespace quillet

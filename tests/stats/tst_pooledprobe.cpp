@@ -220,6 +220,33 @@ private slots:
         for (std::size_t i = 0; i < widths.size(); ++i)
             QCOMPARE(widths[i], std::uint32_t(i + 1));
     }
+
+    // Each folder in flight holds a descriptor: files of many small folders wait for
+    // earlier folders to be done, and the runs of one folder count once.
+    void folderWindowBoundsTheFoldersInFlight()
+    {
+        Scratch dir;
+        constexpr int Folders = 120;
+        for (int i = 0; i < Folders; ++i) {
+            dir.MakeFolder("f" + std::to_string(i));
+            dir.Write("f" + std::to_string(i) + "/g.gif", GifBytes(std::uint16_t(i + 1), 1));
+        }
+        std::vector<std::uint32_t> widths;
+        OrderedProbe probe(4, [&](ProbedFile &file) { widths.push_back(file.Size.Width); });
+        for (int i = 0; i < Folders; ++i) {
+            const int fd = ::open((dir.Path() + "/f" + std::to_string(i)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const auto folder = ProbeFolder::Share(fd);
+            ::close(fd);
+            for (int copy = 0; copy < 3; ++copy)
+                probe.Add(folder, "g.gif");
+            const std::size_t foldersInFlight = (3 * (i + 1) - widths.size() + 2) / 3;
+            QVERIFY2(foldersInFlight <= probe.FolderWindow(), std::to_string(foldersInFlight).c_str());
+        }
+        probe.Drain();
+        QCOMPARE(widths.size(), std::size_t(3 * Folders));
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            QCOMPARE(widths[i], std::uint32_t(i / 3 + 1));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPooledProbe)
