@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -124,19 +125,25 @@ void WriteText(std::FILE *out, std::string_view text) { std::fwrite(text.data(),
 void AppendEscaped(std::string &line, std::string_view bytes)
 {
     static constexpr char hex[] = "0123456789abcdef";
-    for (char c : bytes) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        switch (c) {
+    auto plain = [](unsigned char b) { return b >= 0x20 && b != 0x7F && b != '\\'; };
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // Most names have nothing to escape: copy each run of plain bytes at once.
+        std::size_t end = at;
+        while (end < bytes.size() && plain(static_cast<unsigned char>(bytes[end])))
+            ++end;
+        line.append(bytes.data() + at, end - at);
+        if (end == bytes.size())
+            break;
+        const unsigned char b = static_cast<unsigned char>(bytes[end]);
+        switch (b) {
         case '\\': line.append("\\\\"); break;
         case '\t': line.append("\\t"); break;
         case '\n': line.append("\\n"); break;
         case '\r': line.append("\\r"); break;
-        default:
-            if (b < 0x20 || b == 0x7F)
-                line.append("\\x").append(1, hex[b >> 4]).append(1, hex[b & 0xF]);
-            else
-                line.push_back(c);
+        default: line.append("\\x").append(1, hex[b >> 4]).append(1, hex[b & 0xF]); break;
         }
+        at = end + 1;
     }
 }
 
@@ -162,6 +169,13 @@ struct RecordFormat {
     }
 };
 
+void AppendNumber(std::string &line, std::uint32_t value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    line.append(digits, std::size_t(end - digits));
+}
+
 void WriteRow(std::FILE *out, const ImageRow &row, const RecordFormat &format, std::string &line)
 {
     const std::string_view name = row.Name;
@@ -170,8 +184,10 @@ void WriteRow(std::FILE *out, const ImageRow &row, const RecordFormat &format, s
     line.clear();
     format.AppendName(line, AsciiUpperCopy(ext));
     line.push_back('\t');
-    line.append(std::to_string(row.Size.Width)).push_back('\t');
-    line.append(std::to_string(row.Size.Height)).push_back('\t');
+    AppendNumber(line, row.Size.Width);
+    line.push_back('\t');
+    AppendNumber(line, row.Size.Height);
+    line.push_back('\t');
     format.AppendName(line, name);
     line.push_back(format.End());
     WriteText(out, line);
