@@ -1,7 +1,9 @@
 // The statistics-by-folders scan over a tree of folders against a floor walk of the
 // same tree (nftw, opening each file and reading 64 bytes), timed in the same run with a
-// warm cache. Prints both times and their ratio.
+// warm cache, the two in turn, pair by pair. Prints the median times and the median
+// ratio with its spread.
 //   scan-tree-speed TEMPLATE_FOLDER [FOLDERS]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,7 +25,7 @@
 
 namespace {
 
-constexpr int Runs = 5;
+constexpr int Runs = 15;
 unsigned long floorFiles = 0;
 unsigned long floorSum = 0;
 
@@ -43,18 +45,19 @@ int FloorVisit(const char *path, const struct stat *, int type, struct FTW *)
 }
 
 template <typename Work>
-qint64 Best(Work work)
+qint64 Time(Work work)
 {
-    qint64 best = -1;
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        const qint64 ns = clock.nsecsElapsed();
-        if (best < 0 || ns < best)
-            best = ns;
-    }
-    return best;
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed();
+}
+
+template <typename T>
+T Median(std::vector<T> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 }  // namespace
@@ -80,20 +83,30 @@ int main(int argc, char **argv)
     }
     const std::string root = QFile::encodeName(scratch.path()).toStdString() + "/";
 
-    const qint64 floor = Best([&] {
-        floorFiles = 0;
-        ::nftw(root.c_str(), FloorVisit, 32, FTW_PHYS);
-    });
     quillet::ScanResults results;
     const std::string masks = quillet::FilterMasks(0);
-    const qint64 scan = Best([&] { quillet::ScanFolder(root, masks, results); });
+    auto floorWalk = [&] {
+        floorFiles = 0;
+        ::nftw(root.c_str(), FloorVisit, 32, FTW_PHYS);
+    };
+    auto scanWalk = [&] { quillet::ScanFolder(root, masks, results); };
+    floorWalk();  // warm the cache
+    scanWalk();
+    std::vector<qint64> floors, scans;
+    std::vector<double> ratios;
+    for (int run = 0; run < Runs; ++run) {
+        scans.push_back(Time(scanWalk));
+        floors.push_back(Time(floorWalk));
+        ratios.push_back(double(scans.back()) / double(floors.back()));
+    }
+    const auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
 
     std::printf("tree: %d folders, %lu files (%llu images found, %llu folders scanned)\n", folders, floorFiles,
                 static_cast<unsigned long long>(results.ScanFound),
                 static_cast<unsigned long long>(results.ScanFolders));
-    std::printf("floor walk (nftw, open, read 64 bytes): %8.1f ms\n", floor / 1e6);
-    std::printf("ScanFolder:                             %8.1f ms\n", scan / 1e6);
+    std::printf("floor walk (nftw, open, read 64 bytes): %8.1f ms (median of %d)\n", Median(floors) / 1e6, Runs);
+    std::printf("ScanFolder:                             %8.1f ms\n", Median(scans) / 1e6);
     // The same target as quillet-scan against its floor: the probes overlap, the walk does not.
-    std::printf("ratio ScanFolder / floor: %.2f   (target <= 0.75)\n", double(scan) / double(floor));
+    std::printf("ratio ScanFolder / floor: %.2f (%.2f - %.2f)   target <= 0.75\n", Median(ratios), *least, *most);
     return floorSum == 0 ? 1 : 0;
 }
