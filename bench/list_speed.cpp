@@ -1,7 +1,7 @@
 // How fast the main image list takes 100,000 rows and sorts them by each key, as ratios
-// against std::sort of 100,000 precomputed integers timed in the same run. The rows are
-// made up (no files): names like a camera's, the eight extensions in mixed case, sizes
-// spread over 32 bits.
+// against std::sort of 100,000 precomputed integers timed in the same run, and how much
+// memory a sort takes beyond the rows. The rows are made up (no files): names like a
+// camera's, the eight extensions in mixed case, sizes spread over 32 bits.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QFile>
 
 #include "core/sorting/SortKeys.h"
 #include "windows/main/ImageListView.h"
@@ -34,6 +35,28 @@ double MedianMs(int runs, const std::function<void()> &prepare, const std::funct
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// A "Vm...:" line of /proc/self/status in megabytes: VmRSS is the resident memory now,
+// VmHWM its peak since the start or since ResetPeak.
+double StatusMegabytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong() / 1024.0;
+    }
+    return -1;
+}
+
+// Starts VmHWM again from the resident memory now.
+void ResetPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
 }
 
 std::vector<ImageRow> MakeRows(std::size_t count)
@@ -92,18 +115,36 @@ int main(int argc, char **argv)
     report("fill the model", MedianMs(runs, [&] { copy = rows; model.Clear(); },
                                       [&] { model.SetRows("/home/user/Pictures/", std::move(copy), ImageListTotals{}, count); }));
 
-    static const char *const keyNames[] = {"sort by extension", "sort by width", "sort by height", "sort by name"};
-    // A click on a header must stay under 0.3 s per key even at a million rows.
+    // A click on a header must stay under 0.3 s per key even at a million rows: the first
+    // sort after the rows change ranks their names, the others reuse the ranks; a second
+    // click on the same header reverses.
+    const double targetMs = 300.0 * double(count) / 1e6;
+    auto reportSort = [&](const char *name, double ms) {
+        std::printf("%-28s %9.2f ms  %7.2f x baseline   target <= %.0f ms at this count\n", name, ms,
+                    ms / baseline, targetMs);
+    };
+    const double filledMb = StatusMegabytes("VmRSS:");
+    ResetPeak();
+    reportSort("first sort (by name)",
+               MedianMs(runs, [&] { copy = rows; model.SetRows("/home/user/Pictures/", std::move(copy), ImageListTotals{}, count); },
+                        [&] { model.SortByKey(skName); }));
+    static const char *const keyNames[] = {"extension", "width", "height", "name"};
     for (int key = skExtension; key <= skName; ++key) {
-        const double ms = MedianMs(runs, [&] { model.ResetSort(); }, [&] { model.SortByKey(key); });
-        std::printf("%-28s %9.2f ms  %7.2f x baseline   target <= %.0f ms at this count\n", keyNames[key], ms,
-                    ms / baseline, 300.0 * double(count) / 1e6);
+        const std::string sortName = std::string("sort by ") + keyNames[key];
+        const std::string reverseName = std::string("  reverse (second click)");
+        reportSort(sortName.c_str(), MedianMs(runs, [&] { model.ResetSort(); }, [&] { model.SortByKey(key); }));
+        reportSort(reverseName.c_str(), MedianMs(runs, [&] { model.ResetSort(), model.SortByKey(key); },
+                                                 [&] { model.SortByKey(key); }));
     }
-    std::vector<std::size_t> order;
+    const double sortPeakMb = StatusMegabytes("VmHWM:");
+    RowOrder order;
     report("order by name, no model", MedianMs(runs, [] {}, [&] { order = SortedOrder(rows, SortState{skName, 0}); }));
-    report("reverse (by name)", MedianMs(runs, [] {}, [&] { model.SortReverse(); }));
+    report("order by name, key texts", MedianMs(runs, [] {}, [&] { order = SortedOrderByText(rows, SortState{skName, 0}); }));
     report("back to unsorted", MedianMs(runs, [&] { model.SortByKey(skName); }, [&] { model.SortUnsorted(); }));
     view.selectAll();
-    report("sort by width, all selected", MedianMs(runs, [&] { model.ResetSort(); }, [&] { model.SortByKey(skWidth); }));
+    reportSort("sort by width, all selected", MedianMs(runs, [&] { model.ResetSort(); }, [&] { model.SortByKey(skWidth); }));
+    // The bench holds two more sets of the rows than the window would (its own and a copy).
+    std::printf("memory with the rows in the model: %.1f MB resident; peak while sorting %.1f MB, %.1f MB beyond\n",
+                filledMb, sortPeakMb, sortPeakMb - filledMb);
     return 0;
 }

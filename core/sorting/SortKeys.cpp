@@ -1,6 +1,9 @@
 #include "core/sorting/SortKeys.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
 #include <numeric>
 #include <string_view>
 
@@ -85,44 +88,369 @@ std::string SortKeyText(const ImageRow &row, int sortKey)
 
 namespace {
 
-// The sort key of SortKeyText in a compact form that orders the same: each number as
-// its four bytes, most significant first, in place of eight hexadecimal digits and the
-// field's end. Only where no name holds a byte at or below SortFieldEnd: such a byte
-// could meet a number's byte at the same place, which the text form never lets happen.
-class CompactKeyBuilder {
-public:
-    // False when the row's names ask for the text form.
-    bool Append(std::string &key, const ImageRow &row, int sortKey)
-    {
-        SplitNameExt(row.Name, false, parts_);
-        for (char c : row.Name) {
-            if (static_cast<unsigned char>(c) <= static_cast<unsigned char>(SortFieldEnd))
-                return false;
+// The name and the caption of a file name as SplitNameExt splits them, without copies.
+struct NameParts {
+    std::string_view Name;
+    std::string_view Caption;
+};
+
+NameParts PartsOf(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos)
+        return {name, {}};
+    return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+// Whether a row's fields, compared one after the other, order as its key text does. A
+// byte at or below the field's end would, in the text, meet the bytes of the next field
+// where a field-by-field comparison sees the end of the shorter one.
+bool FieldsOrderAsText(std::string_view fileName)
+{
+    for (char c : fileName) {
+        if (static_cast<unsigned char>(c) <= static_cast<unsigned char>(SortFieldEnd))
+            return false;
+    }
+    return true;
+}
+
+// Bytes [depth, depth + 8) of field with the ASCII letters folded, as one number that
+// orders as they do; bytes past the end count as 0, below any byte a field may hold.
+std::uint64_t FoldedHead(std::string_view field, std::size_t depth)
+{
+    std::uint64_t head = 0;
+    for (std::size_t k = depth; k < depth + 8; ++k)
+        head = (head << 8) | (k < field.size() ? std::uint8_t(AsciiUpper(field[k])) : 0u);
+    return head;
+}
+
+// Sorts positions[0, count) stably by keys[position] ascending, one byte at a time from
+// the lowest; a byte that every key shares costs no pass. The keys stay where they are,
+// by position; scratch holds count entries. The result ends in positions.
+template <typename Key>
+void RadixSort(std::uint32_t *positions, std::uint32_t *scratch, std::size_t count, const Key *keys)
+{
+    if (count < 2)
+        return;
+    constexpr int bytes = int(sizeof(Key));
+    std::array<std::array<std::uint32_t, 256>, bytes> counts{};
+    for (std::size_t i = 0; i < count; ++i) {
+        Key key = keys[positions[i]];
+        for (auto &byteCounts : counts) {
+            ++byteCounts[key & 0xFF];
+            key >>= 8;
         }
-        const std::string &caption = parts_.Ext;
-        const std::string &name = parts_.Name;
-        const std::uint32_t width = row.Size.Width;
-        const std::uint32_t height = row.Size.Height;
-        switch (sortKey) {
-        case skExtension: Folded(key, caption), Number(key, width), Number(key, height), Folded(key, name); break;
-        case skWidth: Number(key, width), Folded(key, caption), Number(key, height), Folded(key, name); break;
-        case skHeight: Number(key, height), Folded(key, caption), Number(key, width), Folded(key, name); break;
-        case skName: Folded(key, name), Folded(key, caption), Number(key, width), Number(key, height); break;
-        default: break;
+    }
+    std::uint32_t *from = positions, *to = scratch;
+    for (int byte = 0; byte < bytes; ++byte) {
+        const int shift = byte * 8;
+        const auto &byteCounts = counts[std::size_t(byte)];
+        if (byteCounts[(keys[from[0]] >> shift) & 0xFF] == count)
+            continue;
+        std::array<std::uint32_t, 256> next;
+        std::uint32_t sum = 0;
+        for (std::size_t d = 0; d < 256; ++d) {
+            next[d] = sum;
+            sum += byteCounts[d];
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t position = from[i];
+            to[next[(keys[position] >> shift) & 0xFF]++] = position;
+        }
+        std::swap(from, to);
+    }
+    if (from != positions)
+        std::copy(from, from + count, positions);
+}
+
+// Ranks the names (or the captions) of all rows by their folded bytes: equal fields
+// share a rank, ranks count from 0 without gaps. Eight bytes at a time: the next eight
+// bytes of every row still in a group of rows that agree so far are read in listing
+// order (not at random, which would wait on memory for every row), then each such group
+// is sorted by them and splits where they differ.
+class FieldRanker {
+public:
+    FieldRanker(const std::vector<ImageRow> &rows, bool captions) : rows_(rows), captions_(captions) {}
+
+    // Fills ranks by listing position. False when the ranks outgrow Rank.
+    template <typename Rank>
+    bool Run(std::vector<Rank> &ranks)
+    {
+        const std::size_t count = rows_.size();
+        heads_.resize(count);
+        longer_.assign(count, false);
+        positions_.resize(count);
+        scratch_.resize(count);
+        starts_.assign(count + 1, false);
+        open_.assign(count, false);
+        std::iota(positions_.begin(), positions_.end(), std::uint32_t(0));
+        starts_[0] = starts_[count] = true;
+        open_[0] = true;
+        std::size_t openRows = count;
+        for (std::size_t depth = 0; openRows > 0; depth += 8)
+            openRows = SplitOpenGroups(depth, openRows);
+        // Memory is short with a million rows shown: the ranks take the heads' place.
+        heads_ = {};
+        scratch_ = {};
+        longer_ = {};
+
+        std::size_t groups = 0;
+        for (std::size_t k = 0; k < count; ++k)
+            groups += starts_[k];
+        if (groups > std::size_t(std::numeric_limits<Rank>::max()) + 1)
+            return false;
+        ranks.resize(count);
+        Rank rank = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k > 0 && starts_[k])
+                ++rank;
+            ranks[positions_[k]] = rank;
         }
         return true;
     }
 
 private:
-    static void Folded(std::string &key, std::string_view field) { AppendFolded(key, field); }
-    static void Number(std::string &key, std::uint32_t value)
+    static constexpr std::size_t SmallGroup = 64;
+
+    std::string_view Field(std::uint32_t position) const
     {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            key.push_back(char((value >> shift) & 0xFF));
+        const NameParts parts = PartsOf(rows_[position].Name);
+        return captions_ ? parts.Caption : parts.Name;
     }
 
-    tNameExt parts_;
+    void ReadHead(std::uint32_t position, std::size_t depth)
+    {
+        const std::string_view field = Field(position);
+        heads_[position] = FoldedHead(field, depth);
+        longer_[position] = field.size() > depth + 8;
+    }
+
+    // The groups of rows that agree in their first depth bytes but may differ after:
+    // sorted by the next eight bytes and split. Returns the rows still in such groups.
+    std::size_t SplitOpenGroups(std::size_t depth, std::size_t openRows)
+    {
+        const std::size_t count = rows_.size();
+        // Reading every row in order beats reading a few at random, down to a small share.
+        if (openRows * 16 >= count) {
+            for (std::size_t position = 0; position < count; ++position)
+                ReadHead(std::uint32_t(position), depth);
+        } else {
+            ForEachOpenGroup([&](std::size_t begin, std::size_t end) {
+                for (std::size_t k = begin; k < end; ++k)
+                    ReadHead(positions_[k], depth);
+            });
+        }
+        std::size_t stillOpen = 0;
+        ForEachOpenGroup([&](std::size_t begin, std::size_t end) {
+            std::uint32_t *first = positions_.data() + begin;
+            if (end - begin <= SmallGroup) {
+                std::sort(first, positions_.data() + end,
+                          [&](std::uint32_t a, std::uint32_t b) { return heads_[a] < heads_[b]; });
+            } else {
+                RadixSort(first, scratch_.data() + begin, end - begin, heads_.data());
+            }
+            std::size_t group = begin;
+            bool longer = false;
+            for (std::size_t k = begin; k <= end; ++k) {
+                if (k == end || (k > begin && heads_[positions_[k]] != heads_[positions_[k - 1]])) {
+                    starts_[group] = true;
+                    open_[group] = longer && k - group > 1;
+                    if (open_[group])
+                        stillOpen += k - group;
+                    group = k;
+                    longer = false;
+                }
+                if (k < end)
+                    longer = longer || longer_[positions_[k]];
+            }
+        });
+        return stillOpen;
+    }
+
+    // Calls visit(begin, end) for each group open at the start of the call.
+    template <typename Visit>
+    void ForEachOpenGroup(const Visit &visit)
+    {
+        const std::size_t count = rows_.size();
+        for (std::size_t begin = 0; begin < count;) {
+            std::size_t end = begin + 1;
+            while (!starts_[end])
+                ++end;
+            if (open_[begin])
+                visit(begin, end);
+            begin = end;
+        }
+    }
+
+    const std::vector<ImageRow> &rows_;
+    const bool captions_;
+    std::vector<std::uint64_t> heads_;   // by listing position
+    std::vector<bool> longer_;           // by listing position: the field goes on past the head
+    std::vector<std::uint32_t> positions_, scratch_;  // listing positions, sorted so far
+    std::vector<bool> starts_;           // by sorted index: a group begins here; one past the end too
+    std::vector<bool> open_;             // by sorted index, at a group's beginning: it needs more bytes
 };
+
+// The captions' ranks when they are few and short, as a listing's are (the filter lets
+// only a few extensions in): each caption is its 8-byte head, and the distinct heads are
+// ranked among themselves. False when a caption is longer or there are too many.
+template <typename Rank>
+bool RankFewCaptions(const std::vector<ImageRow> &rows, std::vector<Rank> &ranks)
+{
+    constexpr std::size_t most = std::size_t(std::numeric_limits<Rank>::max()) + 1;
+    std::vector<std::uint64_t> heads;  // in the order first met; ranks hold their indexes
+    ranks.resize(rows.size());
+    std::uint64_t last = 0;
+    Rank lastIndex = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string_view caption = PartsOf(rows[i].Name).Caption;
+        if (caption.size() > 8)
+            return false;
+        const std::uint64_t head = FoldedHead(caption, 0);
+        if (i == 0 || head != last) {
+            const auto found = std::find(heads.begin(), heads.end(), head);
+            if (found == heads.end()) {
+                if (heads.size() == most)
+                    return false;
+                heads.push_back(head);
+            }
+            last = head;
+            lastIndex = Rank(std::find(heads.begin(), heads.end(), head) - heads.begin());
+        }
+        ranks[i] = lastIndex;
+    }
+    std::vector<std::size_t> byHead(heads.size());
+    std::iota(byHead.begin(), byHead.end(), std::size_t(0));
+    std::sort(byHead.begin(), byHead.end(), [&](std::size_t a, std::size_t b) { return heads[a] < heads[b]; });
+    std::vector<Rank> rankOfIndex(heads.size());
+    for (std::size_t rank = 0; rank < byHead.size(); ++rank)
+        rankOfIndex[byHead[rank]] = Rank(rank);
+    for (Rank &rank : ranks)
+        rank = rankOfIndex[rank];
+    return true;
+}
+
+// A key's fields as one unsigned number of up to 128 bits, most significant first.
+struct PackedKey {
+    std::uint64_t High = 0;
+    std::uint64_t Low = 0;
+
+    void Push(std::uint32_t value, unsigned bits)
+    {
+        if (bits == 0)
+            return;
+        High = (High << bits) | (Low >> (64 - bits));
+        Low = (Low << bits) | value;
+    }
+
+    // 32 bits of the number, word 0 the lowest.
+    std::uint32_t Word(int word) const
+    {
+        const std::uint64_t half = word < 2 ? Low : High;
+        return std::uint32_t(word % 2 ? half >> 32 : half);
+    }
+};
+
+template <typename Rank>
+unsigned BitsFor(const std::vector<Rank> &values)
+{
+    return values.empty() ? 0 : unsigned(std::bit_width(std::uint32_t(*std::max_element(values.begin(), values.end()))));
+}
+
+}  // namespace
+
+void SortRanks::Clear()
+{
+    made_ = false;
+    byText_ = false;
+    names_ = {};
+    captions_ = {};
+}
+
+RowOrder SortedOrder(const std::vector<ImageRow> &rows, const SortState &state, SortRanks &ranks)
+{
+    if (!state.IsSorted() || rows.size() < 2) {
+        RowOrder order(rows.size());
+        std::iota(order.begin(), order.end(), std::uint32_t(0));
+        return order;
+    }
+    if (!ranks.made_) {
+        ranks.made_ = true;
+        ranks.byText_ = rows.size() > std::numeric_limits<std::uint32_t>::max() ||
+                        !std::all_of(rows.begin(), rows.end(),
+                                     [](const ImageRow &row) { return FieldsOrderAsText(row.Name); }) ||
+                        !FieldRanker(rows, false).Run(ranks.names_) ||
+                        !(RankFewCaptions(rows, ranks.captions_) || FieldRanker(rows, true).Run(ranks.captions_));
+        if (ranks.byText_) {
+            ranks.names_ = {};
+            ranks.captions_ = {};
+        }
+    }
+    if (ranks.byText_)
+        return SortedOrderByText(rows, state);
+
+    // Each field takes the bits its largest value needs: most keys fit one 64-bit word,
+    // and the radix sort passes over the bytes where they differ.
+    std::uint32_t maxWidth = 0, maxHeight = 0;
+    for (const ImageRow &row : rows) {
+        maxWidth = std::max(maxWidth, row.Size.Width);
+        maxHeight = std::max(maxHeight, row.Size.Height);
+    }
+    const unsigned nameBits = BitsFor(ranks.names_), captionBits = BitsFor(ranks.captions_),
+                   widthBits = unsigned(std::bit_width(maxWidth)), heightBits = unsigned(std::bit_width(maxHeight));
+    const int sortKey = state.SortKey;
+    const auto packed = [&](std::size_t position) {
+        const ImageRow &row = rows[position];
+        const std::uint32_t width = row.Size.Width, height = row.Size.Height;
+        const std::uint32_t name = ranks.names_[position], caption = ranks.captions_[position];
+        PackedKey key;
+        switch (sortKey) {
+        case skExtension:
+            key.Push(caption, captionBits), key.Push(width, widthBits), key.Push(height, heightBits);
+            key.Push(name, nameBits);
+            break;
+        case skWidth:
+            key.Push(width, widthBits), key.Push(caption, captionBits), key.Push(height, heightBits);
+            key.Push(name, nameBits);
+            break;
+        case skHeight:
+            key.Push(height, heightBits), key.Push(caption, captionBits), key.Push(width, widthBits);
+            key.Push(name, nameBits);
+            break;
+        default:
+            key.Push(name, nameBits), key.Push(caption, captionBits), key.Push(width, widthBits);
+            key.Push(height, heightBits);
+            break;
+        }
+        return key;
+    };
+
+    // Descending sorts the complements ascending: still stable, so equal keys keep their
+    // listing order. The key sorts 32 bits at a time from its lowest word, each word
+    // taken afresh from the rows, which keeps the memory the sort takes small.
+    const std::uint32_t flip = state.SortDescending ? ~std::uint32_t(0) : 0;
+    const std::size_t count = rows.size();
+    RowOrder order(count);
+    std::iota(order.begin(), order.end(), std::uint32_t(0));
+    std::vector<std::uint32_t> scratch(count), keys(count);
+    const int words = std::max(1, int(nameBits + captionBits + widthBits + heightBits + 31) / 32);
+    for (int word = 0; word < words; ++word) {
+        for (std::size_t i = 0; i < count; ++i)
+            keys[i] = packed(i).Word(word) ^ flip;
+        RadixSort(order.data(), scratch.data(), count, keys.data());
+    }
+    return order;
+}
+
+RowOrder SortedOrder(const std::vector<ImageRow> &rows, const SortState &state)
+{
+    SortRanks ranks;
+    return SortedOrder(rows, state, ranks);
+}
+
+namespace {
 
 // The first eight bytes of key from start, as one number that orders as they do.
 std::uint64_t HeadAt(const std::string &key, std::size_t start)
@@ -135,10 +463,10 @@ std::uint64_t HeadAt(const std::string &key, std::size_t start)
 
 }  // namespace
 
-std::vector<std::size_t> SortedOrder(const std::vector<ImageRow> &rows, const SortState &state)
+RowOrder SortedOrderByText(const std::vector<ImageRow> &rows, const SortState &state)
 {
-    std::vector<std::size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
+    RowOrder order(rows.size());
+    std::iota(order.begin(), order.end(), std::uint32_t(0));
     if (!state.IsSorted() || rows.size() < 2)
         return order;
 
@@ -155,21 +483,11 @@ std::vector<std::size_t> SortedOrder(const std::vector<ImageRow> &rows, const So
     std::string keys;
     keys.reserve(rows.size() * 32);
     std::vector<Entry> entries(rows.size());
-    CompactKeyBuilder compact;
-    bool compactKeys = true;
-    for (std::size_t i = 0; i < rows.size() && compactKeys; ++i) {
+    KeyBuilder builder;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::size_t start = keys.size();
-        compactKeys = compact.Append(keys, rows[i], state.SortKey);
+        builder.Append(keys, rows[i], state.SortKey);
         entries[i] = {HeadAt(keys, start), HeadAt(keys, start + 8), start, keys.size() - start, i};
-    }
-    if (!compactKeys) {
-        keys.clear();
-        KeyBuilder builder;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const std::size_t start = keys.size();
-            builder.Append(keys, rows[i], state.SortKey);
-            entries[i] = {HeadAt(keys, start), HeadAt(keys, start + 8), start, keys.size() - start, i};
-        }
     }
 
     const char *base = keys.data();
@@ -183,7 +501,7 @@ std::vector<std::size_t> SortedOrder(const std::vector<ImageRow> &rows, const So
         return a.position < b.position;
     });
     for (std::size_t i = 0; i < entries.size(); ++i)
-        order[i] = entries[i].position;
+        order[i] = std::uint32_t(entries[i].position);
     return order;
 }
 

@@ -43,6 +43,7 @@ void ImageListModel::Clear()
     folder_.clear();
     rows_.clear();
     order_.clear();
+    ranks_.Clear();
     totals_ = ImageListTotals{};
     endResetModel();
 }
@@ -54,8 +55,9 @@ void ImageListModel::SetRows(std::string folder, std::vector<ImageRow> rows, con
     beginResetModel();
     folder_ = std::move(folder);
     rows_ = std::move(rows);
+    ranks_.Clear();
     order_.resize(rows_.size());
-    std::iota(order_.begin(), order_.end(), std::size_t(0));
+    std::iota(order_.begin(), order_.end(), std::uint32_t(0));
     totals_ = totals;
     // An empty listing ends the load before the count of every file seen is taken.
     if (!rows_.empty() && rows_.size() == listedCount)
@@ -111,12 +113,12 @@ void ImageListModel::ResetSort()
 
 void ImageListModel::ApplySort()
 {
-    Reorder(SortedOrder(rows_, sort_));
+    Reorder(SortedOrder(rows_, sort_, ranks_));
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
     emit sortChanged();
 }
 
-void ImageListModel::Reorder(std::vector<std::size_t> order)
+void ImageListModel::Reorder(RowOrder order)
 {
     if (order == order_)
         return;

@@ -11,6 +11,7 @@
 #include <QAbstractTableModel>
 
 #include "core/ImageListing.h"
+#include "core/sorting/SortKeys.h"
 #include "core/sorting/SortState.h"
 
 namespace quillet {
@@ -92,11 +93,12 @@ signals:
     void sortChanged();
 
 private:
-    void Reorder(std::vector<std::size_t> order);
+    void Reorder(RowOrder order);
 
     std::string folder_;
     std::vector<ImageRow> rows_;      // listing order
-    std::vector<std::size_t> order_;  // view row -> listing position
+    RowOrder order_;                  // view row -> listing position
+    SortRanks ranks_;                 // of rows_, made by their first sort
     ImageListTotals totals_;
     SortState sort_;
 };
