@@ -1,6 +1,7 @@
 // How fast the main window loads a folder of images, as a ratio against quillet-scan on
 // the same folder timed in the same run, how fast it sorts the loaded rows by name
-// against that load, and the memory the process holds with the rows loaded.
+// against that load, and the memory the process holds with the rows loaded and at its
+// peaks: start-up and load, sorting, reloading.
 //   mainwindow-load FOLDER QUILLET-SCAN [RUNS]
 #include <algorithm>
 #include <chrono>
@@ -45,16 +46,26 @@ Spread SpreadOf(std::vector<double> values)
     return {values[values.size() / 2], values.front(), values.back()};
 }
 
-long ResidentKilobytes()
+// A "Vm...:" line of /proc/self/status in megabytes: VmRSS is the resident memory now,
+// VmHWM its peak since the start or since ResetPeak.
+double StatusMegabytes(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong() / 1024.0;
     }
     return -1;
+}
+
+// Starts VmHWM again from the resident memory now.
+void ResetPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
 }
 
 }  // namespace
@@ -94,11 +105,29 @@ int main(int argc, char **argv)
     while (!window.WindowActivated())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     window.ShowDriveTree(folder.toStdString());
+    QCoreApplication::processEvents();  // the view lays its rows out
     const int rows = window.ListView()->Model().RowCountOfList();
+    // The first load's peak counts the start-up too; the others start from the rows
+    // loaded. All before the timed runs below, which hold a second set of rows. The
+    // first sort after a load ranks the rows' names, the next ones reuse the ranks.
+    const double loadPeakMb = StatusMegabytes("VmHWM:"), loadedMb = StatusMegabytes("VmRSS:");
+    ResetPeak();
+    std::vector<double> firstSortMs;
+    for (CommandId id : {CommandId::SortExt, CommandId::SortWidth, CommandId::SortHeight, CommandId::SortName,
+                         CommandId::SortReverse}) {
+        QAction *command = window.Command(id);
+        firstSortMs.push_back(TimeMs([&] { command->trigger(); }));
+    }
+    window.Command(CommandId::Unsorted)->trigger();
+    const double sortPeakMb = StatusMegabytes("VmHWM:"), sortedMb = StatusMegabytes("VmRSS:");
+    QAction *reload = window.Command(CommandId::Reload);
+    ResetPeak();
+    reload->trigger();
+    QCoreApplication::processEvents();
+    const double reloadPeakMb = StatusMegabytes("VmHWM:");
 
     // Pairs in turn (scan, load, rows, scan, load, rows, ...), each ratio taken within
     // its pair, so that a machine that slows down or speeds up meanwhile moves both sides.
-    QAction *reload = window.Command(CommandId::Reload);
     std::vector<double> scanTimes, loadRatios, rowsRatios;
     for (int i = 0; i < runs; ++i) {
         const double scanMs = TimeMs(scan);
@@ -113,7 +142,6 @@ int main(int argc, char **argv)
         loadRatios.push_back(loadMs / scanMs);
         rowsRatios.push_back(rowsMs / scanMs);
     }
-    const long residentKb = ResidentKilobytes();
 
     // Each sort starts from the listing order: sorting by the same key again would
     // reverse. Each is paired with a load just before it.
@@ -136,8 +164,13 @@ int main(int argc, char **argv)
                 rowsOnly.Max);
     std::printf("  sort by name        %8.3f x the load     (%.3f - %.3f)   target < 0.1\n", sort.Median, sort.Min,
                 sort.Max);
-    std::printf("  resident memory     %8.1f MB                             target <= 150 MB\n",
-                residentKb / 1024.0);
+    std::printf("  sorts after the load, ms: extension (first) %.0f, width %.0f, height %.0f, name %.0f, reverse %.0f"
+                "   target <= 300 ms each\n",
+                firstSortMs[0], firstSortMs[1], firstSortMs[2], firstSortMs[3], firstSortMs[4]);
+    std::printf("  resident memory     %8.1f MB loaded, %.1f MB sorted           target <= 150 MB\n", loadedMb,
+                sortedMb);
+    std::printf("  peak (VmHWM)        %8.1f MB start-up and load, %.1f MB sorts, %.1f MB reload   target <= 150 MB\n",
+                loadPeakMb, sortPeakMb, reloadPeakMb);
     window.hide();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <bit>
 #include <limits>
 #include <numeric>
@@ -96,12 +97,19 @@ struct NameParts {
 
 NameParts PartsOf(std::string_view path)
 {
-    const std::size_t slash = path.rfind('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
+    // One pass from the end, which is where both marks are.
+    std::size_t begin = 0, dot = std::string_view::npos;
+    for (std::size_t i = path.size(); i-- > 0;) {
+        if (path[i] == '/') {
+            begin = i + 1;
+            break;
+        }
+        if (path[i] == '.' && dot == std::string_view::npos)
+            dot = i;
+    }
     if (dot == std::string_view::npos)
-        return {name, {}};
-    return {name.substr(0, dot), name.substr(dot + 1)};
+        return {path.substr(begin), {}};
+    return {path.substr(begin, dot - begin), path.substr(dot + 1)};
 }
 
 // Whether a row's fields, compared one after the other, order as its key text does. A
@@ -118,46 +126,57 @@ bool FieldsOrderAsText(std::string_view fileName)
 
 // Bytes [depth, depth + 8) of field with the ASCII letters folded, as one number that
 // orders as they do; bytes past the end count as 0, below any byte a field may hold.
+// All eight at once: a byte from 'a' to 'z' loses 0x20, no other byte changes.
 std::uint64_t FoldedHead(std::string_view field, std::size_t depth)
 {
-    std::uint64_t head = 0;
-    for (std::size_t k = depth; k < depth + 8; ++k)
-        head = (head << 8) | (k < field.size() ? std::uint8_t(AsciiUpper(field[k])) : 0u);
-    return head;
+    if (depth >= field.size())
+        return 0;
+    std::uint64_t bytes = 0;  // the first byte lowest
+    std::memcpy(&bytes, field.data() + depth, std::min<std::size_t>(8, field.size() - depth));
+    constexpr std::uint64_t ones = 0x0101010101010101u, high = 0x8080808080808080u;
+    const std::uint64_t low7 = bytes & ~high;
+    const std::uint64_t fromA = low7 + (0x80 - 'a') * ones;     // high bit: at least 'a'
+    const std::uint64_t pastZ = low7 + (0x80 - 'z' - 1) * ones;  // high bit: beyond 'z'
+    const std::uint64_t lower = fromA & ~pastZ & ~bytes & high;
+    bytes -= lower >> 2;
+    if constexpr (std::endian::native == std::endian::little)
+        bytes = __builtin_bswap64(bytes);
+    return bytes;
 }
 
-// Sorts positions[0, count) stably by keys[position] ascending, one byte at a time from
-// the lowest; a byte that every key shares costs no pass. The keys stay where they are,
-// by position; scratch holds count entries. The result ends in positions.
+// Sorts positions[0, count) stably by keys[position] ascending, 11 bits at a time from
+// the lowest; a digit that every key shares costs no pass. The keys stay where they
+// are, by position; scratch holds count entries. The result ends in positions.
 template <typename Key>
 void RadixSort(std::uint32_t *positions, std::uint32_t *scratch, std::size_t count, const Key *keys)
 {
     if (count < 2)
         return;
-    constexpr int bytes = int(sizeof(Key));
-    std::array<std::array<std::uint32_t, 256>, bytes> counts{};
+    constexpr int digitBits = 11, digits = 1 << digitBits;
+    constexpr int passes = (int(sizeof(Key)) * 8 + digitBits - 1) / digitBits;
+    std::vector<std::array<std::uint32_t, digits>> counts(passes);
     for (std::size_t i = 0; i < count; ++i) {
         Key key = keys[positions[i]];
-        for (auto &byteCounts : counts) {
-            ++byteCounts[key & 0xFF];
-            key >>= 8;
+        for (auto &digitCounts : counts) {
+            ++digitCounts[key & (digits - 1)];
+            key >>= digitBits;
         }
     }
     std::uint32_t *from = positions, *to = scratch;
-    for (int byte = 0; byte < bytes; ++byte) {
-        const int shift = byte * 8;
-        const auto &byteCounts = counts[std::size_t(byte)];
-        if (byteCounts[(keys[from[0]] >> shift) & 0xFF] == count)
+    for (int pass = 0; pass < passes; ++pass) {
+        const int shift = pass * digitBits;
+        auto &digitCounts = counts[std::size_t(pass)];
+        if (digitCounts[(keys[from[0]] >> shift) & (digits - 1)] == count)
             continue;
-        std::array<std::uint32_t, 256> next;
         std::uint32_t sum = 0;
-        for (std::size_t d = 0; d < 256; ++d) {
-            next[d] = sum;
-            sum += byteCounts[d];
+        for (std::uint32_t &next : digitCounts) {
+            const std::uint32_t n = next;
+            next = sum;
+            sum += n;
         }
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint32_t position = from[i];
-            to[next[(keys[position] >> shift) & 0xFF]++] = position;
+            to[digitCounts[(keys[position] >> shift) & (digits - 1)]++] = position;
         }
         std::swap(from, to);
     }
@@ -192,9 +211,9 @@ public:
         for (std::size_t depth = 0; openRows > 0; depth += 8)
             openRows = SplitOpenGroups(depth, openRows);
         // Memory is short with a million rows shown: the ranks take the heads' place.
-        heads_ = {};
-        scratch_ = {};
-        longer_ = {};
+        heads_ = std::vector<std::uint64_t>();
+        scratch_ = std::vector<std::uint32_t>();
+        longer_ = std::vector<bool>();
 
         std::size_t groups = 0;
         for (std::size_t k = 0; k < count; ++k)
@@ -212,7 +231,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t SmallGroup = 64;
+    static constexpr std::size_t SmallGroup = 256;
 
     std::string_view Field(std::uint32_t position) const
     {
@@ -365,8 +384,9 @@ void SortRanks::Clear()
 {
     made_ = false;
     byText_ = false;
-    names_ = {};
-    captions_ = {};
+    // Assigning {} would keep the memory.
+    names_ = std::vector<std::uint32_t>();
+    captions_ = std::vector<std::uint8_t>();
 }
 
 RowOrder SortedOrder(const std::vector<ImageRow> &rows, const SortState &state, SortRanks &ranks)
@@ -384,8 +404,8 @@ RowOrder SortedOrder(const std::vector<ImageRow> &rows, const SortState &state, 
                         !FieldRanker(rows, false).Run(ranks.names_) ||
                         !(RankFewCaptions(rows, ranks.captions_) || FieldRanker(rows, true).Run(ranks.captions_));
         if (ranks.byText_) {
-            ranks.names_ = {};
-            ranks.captions_ = {};
+            ranks.names_ = std::vector<std::uint32_t>();
+            ranks.captions_ = std::vector<std::uint8_t>();
         }
     }
     if (ranks.byText_)
