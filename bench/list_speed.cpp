@@ -123,11 +123,19 @@ int main(int argc, char **argv)
         std::printf("%-28s %9.2f ms  %7.2f x baseline   target <= %.0f ms at this count\n", name, ms,
                     ms / baseline, targetMs);
     };
-    const double filledMb = StatusMegabytes("VmRSS:");
-    ResetPeak();
     reportSort("first sort (by name)",
                MedianMs(runs, [&] { copy = rows; model.SetRows("/home/user/Pictures/", std::move(copy), ImageListTotals{}, count); },
                         [&] { model.SortByKey(skName); }));
+    // The memory a sort takes beyond the rows: the first ranks the names, the next reuse them.
+    copy = rows;
+    model.SetRows("/home/user/Pictures/", std::move(copy), ImageListTotals{}, count);
+    const double filledMb = StatusMegabytes("VmRSS:");
+    ResetPeak();
+    model.SortByKey(skName);
+    const double firstPeakMb = StatusMegabytes("VmHWM:"), rankedMb = StatusMegabytes("VmRSS:");
+    ResetPeak();
+    model.SortByKey(skWidth);
+    const double nextPeakMb = StatusMegabytes("VmHWM:");
     static const char *const keyNames[] = {"extension", "width", "height", "name"};
     for (int key = skExtension; key <= skName; ++key) {
         const std::string sortName = std::string("sort by ") + keyNames[key];
@@ -136,15 +144,13 @@ int main(int argc, char **argv)
         reportSort(reverseName.c_str(), MedianMs(runs, [&] { model.ResetSort(), model.SortByKey(key); },
                                                  [&] { model.SortByKey(key); }));
     }
-    const double sortPeakMb = StatusMegabytes("VmHWM:");
     RowOrder order;
     report("order by name, no model", MedianMs(runs, [] {}, [&] { order = SortedOrder(rows, SortState{skName, 0}); }));
     report("order by name, key texts", MedianMs(runs, [] {}, [&] { order = SortedOrderByText(rows, SortState{skName, 0}); }));
     report("back to unsorted", MedianMs(runs, [&] { model.SortByKey(skName); }, [&] { model.SortUnsorted(); }));
     view.selectAll();
     reportSort("sort by width, all selected", MedianMs(runs, [&] { model.ResetSort(); }, [&] { model.SortByKey(skWidth); }));
-    // The bench holds two more sets of the rows than the window would (its own and a copy).
-    std::printf("memory with the rows in the model: %.1f MB resident; peak while sorting %.1f MB, %.1f MB beyond\n",
-                filledMb, sortPeakMb, sortPeakMb - filledMb);
+    std::printf("memory a sort takes beyond the rows: the first %.1f MB (%.1f MB kept), the next %.1f MB\n",
+                firstPeakMb - filledMb, rankedMb - filledMb, nextPeakMb - rankedMb);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <numeric>
 #include <string_view>
+#include <type_traits>
 
 #include "core/FileListing.h"
 #include "core/text/AsciiCase.h"
@@ -97,19 +98,14 @@ struct NameParts {
 
 NameParts PartsOf(std::string_view path)
 {
-    // One pass from the end, which is where both marks are.
-    std::size_t begin = 0, dot = std::string_view::npos;
-    for (std::size_t i = path.size(); i-- > 0;) {
-        if (path[i] == '/') {
-            begin = i + 1;
-            break;
-        }
-        if (path[i] == '.' && dot == std::string_view::npos)
-            dot = i;
-    }
-    if (dot == std::string_view::npos)
+    const char *data = path.data();
+    const void *slash = path.empty() ? nullptr : ::memrchr(data, '/', path.size());
+    const std::size_t begin = slash ? std::size_t(static_cast<const char *>(slash) - data) + 1 : 0;
+    const void *dot = begin == path.size() ? nullptr : ::memrchr(data + begin, '.', path.size() - begin);
+    if (!dot)
         return {path.substr(begin), {}};
-    return {path.substr(begin, dot - begin), path.substr(dot + 1)};
+    const std::size_t at = std::size_t(static_cast<const char *>(dot) - data);
+    return {path.substr(begin, at - begin), path.substr(at + 1)};
 }
 
 // Whether a row's fields, compared one after the other, order as its key text does. A
@@ -201,7 +197,17 @@ public:
         heads_.resize(count);
         longer_.assign(count, false);
         positions_.resize(count);
-        scratch_.resize(count);
+        // Memory is short with a million rows shown: 32-bit ranks serve as the sort's
+        // scratch space until they are filled in.
+        std::vector<std::uint32_t> ownScratch;
+        std::vector<std::uint32_t> &scratch = [&]() -> std::vector<std::uint32_t> & {
+            if constexpr (std::is_same_v<Rank, std::uint32_t>)
+                return ranks;
+            else
+                return ownScratch;
+        }();
+        scratch.resize(count);
+        scratch_ = scratch.data();
         starts_.assign(count + 1, false);
         open_.assign(count, false);
         std::iota(positions_.begin(), positions_.end(), std::uint32_t(0));
@@ -210,9 +216,8 @@ public:
         std::size_t openRows = count;
         for (std::size_t depth = 0; openRows > 0; depth += 8)
             openRows = SplitOpenGroups(depth, openRows);
-        // Memory is short with a million rows shown: the ranks take the heads' place.
         heads_ = std::vector<std::uint64_t>();
-        scratch_ = std::vector<std::uint32_t>();
+        ownScratch = std::vector<std::uint32_t>();
         longer_ = std::vector<bool>();
 
         std::size_t groups = 0;
@@ -268,7 +273,7 @@ private:
                 std::sort(first, positions_.data() + end,
                           [&](std::uint32_t a, std::uint32_t b) { return heads_[a] < heads_[b]; });
             } else {
-                RadixSort(first, scratch_.data() + begin, end - begin, heads_.data());
+                RadixSort(first, scratch_ + begin, end - begin, heads_.data());
             }
             std::size_t group = begin;
             bool longer = false;
@@ -307,7 +312,8 @@ private:
     const bool captions_;
     std::vector<std::uint64_t> heads_;   // by listing position
     std::vector<bool> longer_;           // by listing position: the field goes on past the head
-    std::vector<std::uint32_t> positions_, scratch_;  // listing positions, sorted so far
+    std::vector<std::uint32_t> positions_;  // listing positions, sorted so far
+    std::uint32_t *scratch_ = nullptr;      // as many
     std::vector<bool> starts_;           // by sorted index: a group begins here; one past the end too
     std::vector<bool> open_;             // by sorted index, at a group's beginning: it needs more bytes
 };

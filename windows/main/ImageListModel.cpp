@@ -134,25 +134,27 @@ void ImageListModel::ResetSort()
 
 void ImageListModel::ApplySort()
 {
-    Reorder(sort_.IsSorted() ? SortedOrder(rows_, sort_, ranks_) : RowOrder());
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-    emit sortChanged();
-    GiveBackFreedMemory();
-}
-
-void ImageListModel::Reorder(RowOrder order)
-{
+    if (order_.empty() && !sort_.IsSorted()) {
+        emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+        emit sortChanged();
+        return;
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Selections and the current row follow their files to their new rows. Their files
+    // are noted first, so that the old order can go before the sort takes its memory.
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::size_t> positions;
+    positions.reserve(std::size_t(before.size()));
+    for (const QModelIndex &index : before)
+        positions.push_back(PositionOfRow(index.row()));
+    order_ = RowOrder();  // assigning {} would keep the memory
+    RowOrder order = sort_.IsSorted() ? SortedOrder(rows_, sort_, ranks_) : RowOrder();
     // The listing order is kept as no order at all.
     bool listingOrder = true;
     for (std::size_t row = 0; row < order.size() && listingOrder; ++row)
         listingOrder = order[row] == row;
     if (listingOrder)
         order = RowOrder();
-    if (order == order_)
-        return;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    // Selections and the current row follow their files to their new rows.
-    const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
     std::vector<int> newRowOfPosition;
@@ -161,14 +163,17 @@ void ImageListModel::Reorder(RowOrder order)
         for (std::size_t row = 0; row < order.size(); ++row)
             newRowOfPosition[order[row]] = int(row);
     }
-    for (const QModelIndex &index : before) {
-        const std::size_t position = PositionOfRow(index.row());
-        after << this->index(order.empty() ? int(position) : newRowOfPosition[position], index.column());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const std::size_t position = positions[std::size_t(i)];
+        after << index(order.empty() ? int(position) : newRowOfPosition[position], before[i].column());
     }
     newRowOfPosition = std::vector<int>();
     order_ = std::move(order);
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    emit sortChanged();
+    GiveBackFreedMemory();
 }
 
 int ImageListModel::rowCount(const QModelIndex &parent) const

@@ -93,7 +93,6 @@ signals:
     void sortChanged();
 
 private:
-    void Reorder(RowOrder order);
     std::size_t PositionOfRow(int row) const { return order_.empty() ? std::size_t(row) : order_[std::size_t(row)]; }
 
     std::string folder_;
