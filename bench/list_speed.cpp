@@ -23,8 +23,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Median of runs of work, in milliseconds; prepare runs untimed before each.
-double MedianMs(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
+// The median and the spread of runs of work, in milliseconds.
+struct Times {
+    double Median = 0, Min = 0, Max = 0;
+};
+
+// prepare runs untimed before each run of work.
+Times TimeRuns(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -34,7 +39,7 @@ double MedianMs(int runs, const std::function<void()> &prepare, const std::funct
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {times[times.size() / 2], times.front(), times.back()};
 }
 
 // A "Vm...:" line of /proc/self/status in megabytes: VmRSS is the resident memory now,
@@ -97,34 +102,35 @@ int main(int argc, char **argv)
     }
 
     std::vector<std::uint64_t> scratchNumbers;
-    const double baseline = MedianMs(runs, [&] { scratchNumbers = numbers; },
-                                     [&] { std::sort(scratchNumbers.begin(), scratchNumbers.end()); });
+    const double baseline = TimeRuns(runs, [&] { scratchNumbers = numbers; },
+                                     [&] { std::sort(scratchNumbers.begin(), scratchNumbers.end()); }).Median;
 
     ImageListView view;  // the model with its view attached, as in the window
     view.resize(500, 400);
     ImageListModel &model = view.Model();
 
-    std::printf("%zu rows, median of %d runs\n", count, runs);
-    auto report = [&](const char *name, double ms) {
-        std::printf("%-28s %9.2f ms  %7.2f x baseline\n", name, ms, ms / baseline);
+    std::printf("%zu rows, median of %d runs (min - max)\n", count, runs);
+    auto report = [&](const char *name, Times ms) {
+        std::printf("%-28s %9.2f ms (%.1f - %.1f) %7.2f x baseline\n", name, ms.Median, ms.Min, ms.Max,
+                    ms.Median / baseline);
     };
-    report("baseline: std::sort ints", baseline);
+    std::printf("%-28s %9.2f ms\n", "baseline: std::sort ints", baseline);
 
     std::vector<ImageRow> copy;
-    report("copy rows (plain vector)", MedianMs(runs, [] {}, [&] { copy = rows; }));
-    report("fill the model", MedianMs(runs, [&] { copy = rows; model.Clear(); },
+    report("copy rows (plain vector)", TimeRuns(runs, [] {}, [&] { copy = rows; }));
+    report("fill the model", TimeRuns(runs, [&] { copy = rows; model.Clear(); },
                                       [&] { model.SetRows("/home/user/Pictures/", std::move(copy), ImageListTotals{}, count); }));
 
     // A click on a header must stay under 0.3 s per key even at a million rows: the first
     // sort after the rows change ranks their names, the others reuse the ranks; a second
     // click on the same header reverses.
     const double targetMs = 300.0 * double(count) / 1e6;
-    auto reportSort = [&](const char *name, double ms) {
-        std::printf("%-28s %9.2f ms  %7.2f x baseline   target <= %.0f ms at this count\n", name, ms,
-                    ms / baseline, targetMs);
+    auto reportSort = [&](const char *name, Times ms) {
+        std::printf("%-28s %9.2f ms (%.1f - %.1f) %7.2f x baseline   target <= %.0f ms at this count\n", name,
+                    ms.Median, ms.Min, ms.Max, ms.Median / baseline, targetMs);
     };
     reportSort("first sort (by name)",
-               MedianMs(runs, [&] { copy = rows; model.SetRows("/home/user/Pictures/", std::move(copy), ImageListTotals{}, count); },
+               TimeRuns(runs, [&] { copy = rows; model.SetRows("/home/user/Pictures/", std::move(copy), ImageListTotals{}, count); },
                         [&] { model.SortByKey(skName); }));
     // The memory a sort takes beyond the rows: the first ranks the names, the next reuse them.
     copy = rows;
@@ -139,17 +145,16 @@ int main(int argc, char **argv)
     static const char *const keyNames[] = {"extension", "width", "height", "name"};
     for (int key = skExtension; key <= skName; ++key) {
         const std::string sortName = std::string("sort by ") + keyNames[key];
-        const std::string reverseName = std::string("  reverse (second click)");
-        reportSort(sortName.c_str(), MedianMs(runs, [&] { model.ResetSort(); }, [&] { model.SortByKey(key); }));
-        reportSort(reverseName.c_str(), MedianMs(runs, [&] { model.ResetSort(), model.SortByKey(key); },
-                                                 [&] { model.SortByKey(key); }));
+        reportSort(sortName.c_str(), TimeRuns(runs, [&] { model.ResetSort(); }, [&] { model.SortByKey(key); }));
+        reportSort("  reverse (second click)", TimeRuns(runs, [&] { model.ResetSort(); model.SortByKey(key); },
+                                                       [&] { model.SortByKey(key); }));
     }
     RowOrder order;
-    report("order by name, no model", MedianMs(runs, [] {}, [&] { order = SortedOrder(rows, SortState{skName, 0}); }));
-    report("order by name, key texts", MedianMs(runs, [] {}, [&] { order = SortedOrderByText(rows, SortState{skName, 0}); }));
-    report("back to unsorted", MedianMs(runs, [&] { model.SortByKey(skName); }, [&] { model.SortUnsorted(); }));
+    report("order by name, no model", TimeRuns(runs, [] {}, [&] { order = SortedOrder(rows, SortState{skName, 0}); }));
+    report("order by name, key texts", TimeRuns(runs, [] {}, [&] { order = SortedOrderByText(rows, SortState{skName, 0}); }));
+    report("back to unsorted", TimeRuns(runs, [&] { model.SortByKey(skName); }, [&] { model.SortUnsorted(); }));
     view.selectAll();
-    reportSort("sort by width, all selected", MedianMs(runs, [&] { model.ResetSort(); }, [&] { model.SortByKey(skWidth); }));
+    reportSort("sort by width, all selected", TimeRuns(runs, [&] { model.ResetSort(); }, [&] { model.SortByKey(skWidth); }));
     std::printf("memory a sort takes beyond the rows: the first %.1f MB (%.1f MB kept), the next %.1f MB\n",
                 firstPeakMb - filledMb, rankedMb - filledMb, nextPeakMb - rankedMb);
     return 0;

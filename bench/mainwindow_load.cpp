@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -111,20 +112,29 @@ int main(int argc, char **argv)
     // loaded. All before the timed runs below, which hold a second set of rows. The
     // first sort after a load ranks the rows' names, the next ones reuse the ranks.
     const double loadPeakMb = StatusMegabytes("VmHWM:"), loadedMb = StatusMegabytes("VmRSS:");
-    ResetPeak();
-    std::vector<double> firstSortMs;
-    for (CommandId id : {CommandId::SortExt, CommandId::SortWidth, CommandId::SortHeight, CommandId::SortName,
-                         CommandId::SortReverse}) {
-        QAction *command = window.Command(id);
-        firstSortMs.push_back(TimeMs([&] { command->trigger(); }));
-    }
-    window.Command(CommandId::Unsorted)->trigger();
-    const double sortPeakMb = StatusMegabytes("VmHWM:"), sortedMb = StatusMegabytes("VmRSS:");
+    const CommandId sortCommands[] = {CommandId::SortExt, CommandId::SortWidth, CommandId::SortHeight,
+                                      CommandId::SortName, CommandId::SortReverse};
+    std::vector<std::vector<double>> sortTimes(std::size(sortCommands));
     QAction *reload = window.Command(CommandId::Reload);
-    ResetPeak();
-    reload->trigger();
-    QCoreApplication::processEvents();
-    const double reloadPeakMb = StatusMegabytes("VmHWM:");
+    double sortPeakMb = 0, sortedMb = 0, reloadPeakMb = 0;
+    for (int i = 0; i < runs; ++i) {
+        if (i == 0)
+            ResetPeak();
+        for (std::size_t k = 0; k < std::size(sortCommands); ++k) {
+            QAction *command = window.Command(sortCommands[k]);
+            sortTimes[k].push_back(TimeMs([&] { command->trigger(); }));
+        }
+        window.Command(CommandId::Unsorted)->trigger();
+        if (i == 0) {
+            sortPeakMb = StatusMegabytes("VmHWM:");
+            sortedMb = StatusMegabytes("VmRSS:");
+            ResetPeak();
+        }
+        reload->trigger();
+        QCoreApplication::processEvents();
+        if (i == 0)
+            reloadPeakMb = StatusMegabytes("VmHWM:");
+    }
 
     // Pairs in turn (scan, load, rows, scan, load, rows, ...), each ratio taken within
     // its pair, so that a machine that slows down or speeds up meanwhile moves both sides.
@@ -164,9 +174,13 @@ int main(int argc, char **argv)
                 rowsOnly.Max);
     std::printf("  sort by name        %8.3f x the load     (%.3f - %.3f)   target < 0.1\n", sort.Median, sort.Min,
                 sort.Max);
-    std::printf("  sorts after the load, ms: extension (first) %.0f, width %.0f, height %.0f, name %.0f, reverse %.0f"
-                "   target <= 300 ms each\n",
-                firstSortMs[0], firstSortMs[1], firstSortMs[2], firstSortMs[3], firstSortMs[4]);
+    static const char *const sortNames[] = {"extension (first)", "width", "height", "name", "reverse"};
+    std::printf("  sorts after a load, ms, target <= 300 each:");
+    for (std::size_t k = 0; k < sortTimes.size(); ++k) {
+        const Spread ms = SpreadOf(sortTimes[k]);
+        std::printf("%s %s %.0f (%.0f - %.0f)", k ? "," : "", sortNames[k], ms.Median, ms.Min, ms.Max);
+    }
+    std::printf("\n");
     std::printf("  resident memory     %8.1f MB loaded, %.1f MB sorted           target <= 150 MB\n", loadedMb,
                 sortedMb);
     std::printf("  peak (VmHWM)        %8.1f MB start-up and load, %.1f MB sorts, %.1f MB reload   target <= 150 MB\n",
