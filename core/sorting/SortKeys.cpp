@@ -113,8 +113,19 @@ NameParts PartsOf(std::string_view path)
 // where a field-by-field comparison sees the end of the shorter one.
 bool FieldsOrderAsText(std::string_view fileName)
 {
-    for (char c : fileName) {
-        if (static_cast<unsigned char>(c) <= static_cast<unsigned char>(SortFieldEnd))
+    static_assert(SortFieldEnd == '\x01');
+    // Eight bytes at a time: a byte below 2 is one whose value minus 2 borrows into its
+    // high bit while its own high bit is clear.
+    constexpr std::uint64_t twos = 0x0202020202020202u, high = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; i + 8 <= fileName.size(); i += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, fileName.data() + i, 8);
+        if ((bytes - twos) & ~bytes & high)
+            break;
+    }
+    for (; i < fileName.size(); ++i) {
+        if (static_cast<unsigned char>(fileName[i]) <= static_cast<unsigned char>(SortFieldEnd))
             return false;
     }
     return true;
