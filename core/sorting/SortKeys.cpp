@@ -200,14 +200,15 @@ class FieldRanker {
 public:
     FieldRanker(const std::vector<ImageRow> &rows, bool captions) : rows_(rows), captions_(captions) {}
 
-    // Fills ranks by listing position. False when the ranks outgrow Rank.
-    template <typename Rank>
-    bool Run(std::vector<Rank> &ranks)
+    // Fills ranks by listing position. firstRead(position, row, parts) sees every row
+    // once, in order, while the first heads are read; false from it ends the ranking.
+    // False when firstRead ended it or the ranks outgrow Rank.
+    template <typename Rank, typename FirstRead>
+    bool Run(std::vector<Rank> &ranks, const FirstRead &firstRead)
     {
         const std::size_t count = rows_.size();
         heads_.resize(count);
         longer_.assign(count, false);
-        positions_.resize(count);
         // Memory is short with a million rows shown: 32-bit ranks serve as the sort's
         // scratch space until they are filled in.
         std::vector<std::uint32_t> ownScratch;
@@ -217,6 +218,14 @@ public:
             else
                 return ownScratch;
         }();
+        for (std::size_t position = 0; position < count; ++position) {
+            const ImageRow &row = rows_[position];
+            const NameParts parts = PartsOf(row.Name);
+            if (!firstRead(position, row, parts))
+                return false;
+            ReadHead(std::uint32_t(position), captions_ ? parts.Caption : parts.Name, 0);
+        }
+        positions_.resize(count);
         scratch.resize(count);
         scratch_ = scratch.data();
         starts_.assign(count + 1, false);
@@ -224,9 +233,12 @@ public:
         std::iota(positions_.begin(), positions_.end(), std::uint32_t(0));
         starts_[0] = starts_[count] = true;
         open_[0] = true;
-        std::size_t openRows = count;
-        for (std::size_t depth = 0; openRows > 0; depth += 8)
-            openRows = SplitOpenGroups(depth, openRows);
+        for (std::size_t depth = 0;; depth += 8) {
+            const std::size_t openRows = SplitOpenGroups();
+            if (openRows == 0)
+                break;
+            ReadHeads(depth + 8, openRows);
+        }
         heads_ = std::vector<std::uint64_t>();
         ownScratch = std::vector<std::uint32_t>();
         longer_ = std::vector<bool>();
@@ -255,28 +267,32 @@ private:
         return captions_ ? parts.Caption : parts.Name;
     }
 
-    void ReadHead(std::uint32_t position, std::size_t depth)
+    void ReadHead(std::uint32_t position, std::string_view field, std::size_t depth)
     {
-        const std::string_view field = Field(position);
         heads_[position] = FoldedHead(field, depth);
         longer_[position] = field.size() > depth + 8;
     }
 
-    // The groups of rows that agree in their first depth bytes but may differ after:
-    // sorted by the next eight bytes and split. Returns the rows still in such groups.
-    std::size_t SplitOpenGroups(std::size_t depth, std::size_t openRows)
+    // The heads at depth of the rows in open groups.
+    void ReadHeads(std::size_t depth, std::size_t openRows)
     {
         const std::size_t count = rows_.size();
         // Reading every row in order beats reading a few at random, down to a small share.
         if (openRows * 16 >= count) {
             for (std::size_t position = 0; position < count; ++position)
-                ReadHead(std::uint32_t(position), depth);
+                ReadHead(std::uint32_t(position), Field(std::uint32_t(position)), depth);
         } else {
             ForEachOpenGroup([&](std::size_t begin, std::size_t end) {
                 for (std::size_t k = begin; k < end; ++k)
-                    ReadHead(positions_[k], depth);
+                    ReadHead(positions_[k], Field(positions_[k]), depth);
             });
         }
+    }
+
+    // The groups of rows that agree so far but may differ after: sorted by their heads
+    // and split where these differ. Returns the rows still in such groups.
+    std::size_t SplitOpenGroups()
+    {
         std::size_t stillOpen = 0;
         ForEachOpenGroup([&](std::size_t begin, std::size_t end) {
             std::uint32_t *first = positions_.data() + begin;
@@ -331,42 +347,61 @@ private:
 
 // The captions' ranks when they are few and short, as a listing's are (the filter lets
 // only a few extensions in): each caption is its 8-byte head, and the distinct heads are
-// ranked among themselves. False when a caption is longer or there are too many.
-template <typename Rank>
-bool RankFewCaptions(const std::vector<ImageRow> &rows, std::vector<Rank> &ranks)
-{
-    constexpr std::size_t most = std::size_t(std::numeric_limits<Rank>::max()) + 1;
-    std::vector<std::uint64_t> heads;  // in the order first met; ranks hold their indexes
-    ranks.resize(rows.size());
-    std::uint64_t last = 0;
-    Rank lastIndex = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string_view caption = PartsOf(rows[i].Name).Caption;
-        if (caption.size() > 8)
-            return false;
+// ranked among themselves once all are met.
+class FewCaptions {
+public:
+    explicit FewCaptions(std::size_t count) : indexes_(count) {}
+
+    // False once a caption is longer than a head or there are more than 256.
+    bool Add(std::size_t position, std::string_view caption)
+    {
+        if (!fit_ || caption.size() > 8)
+            return fit_ = false;
         const std::uint64_t head = FoldedHead(caption, 0);
-        if (i == 0 || head != last) {
-            const auto found = std::find(heads.begin(), heads.end(), head);
-            if (found == heads.end()) {
-                if (heads.size() == most)
-                    return false;
-                heads.push_back(head);
+        // The last few heads met, by a hash: most rows find theirs at once.
+        Recent &recent = recent_[std::size_t((head * 0x9E3779B97F4A7C15u) >> 58)];
+        if (!recent.known || recent.head != head) {
+            const std::size_t index = std::size_t(std::find(heads_.begin(), heads_.end(), head) - heads_.begin());
+            if (index == heads_.size()) {
+                if (heads_.size() == 256)
+                    return fit_ = false;
+                heads_.push_back(head);
             }
-            last = head;
-            lastIndex = Rank(std::find(heads.begin(), heads.end(), head) - heads.begin());
+            recent = {head, std::uint8_t(index), true};
         }
-        ranks[i] = lastIndex;
+        indexes_[position] = recent.index;
+        return true;
     }
-    std::vector<std::size_t> byHead(heads.size());
-    std::iota(byHead.begin(), byHead.end(), std::size_t(0));
-    std::sort(byHead.begin(), byHead.end(), [&](std::size_t a, std::size_t b) { return heads[a] < heads[b]; });
-    std::vector<Rank> rankOfIndex(heads.size());
-    for (std::size_t rank = 0; rank < byHead.size(); ++rank)
-        rankOfIndex[byHead[rank]] = Rank(rank);
-    for (Rank &rank : ranks)
-        rank = rankOfIndex[rank];
-    return true;
-}
+
+    // The ranks by listing position, when every caption fitted.
+    bool Rank(std::vector<std::uint8_t> &ranks)
+    {
+        if (!fit_)
+            return false;
+        std::vector<std::size_t> byHead(heads_.size());
+        std::iota(byHead.begin(), byHead.end(), std::size_t(0));
+        std::sort(byHead.begin(), byHead.end(), [&](std::size_t a, std::size_t b) { return heads_[a] < heads_[b]; });
+        std::array<std::uint8_t, 256> rankOfIndex{};
+        for (std::size_t rank = 0; rank < byHead.size(); ++rank)
+            rankOfIndex[byHead[rank]] = std::uint8_t(rank);
+        for (std::uint8_t &index : indexes_)
+            index = rankOfIndex[index];
+        ranks = std::move(indexes_);
+        return true;
+    }
+
+private:
+    struct Recent {
+        std::uint64_t head = 0;
+        std::uint8_t index = 0;
+        bool known = false;
+    };
+
+    std::vector<std::uint64_t> heads_;  // in the order first met
+    std::array<Recent, 64> recent_{};
+    std::vector<std::uint8_t> indexes_;  // into heads_, by listing position
+    bool fit_ = true;
+};
 
 // A key's fields as one unsigned number of up to 128 bits, most significant first.
 struct PackedKey {
@@ -401,6 +436,7 @@ void SortRanks::Clear()
 {
     made_ = false;
     byText_ = false;
+    nameBits_ = captionBits_ = widthBits_ = heightBits_ = 0;
     // Assigning {} would keep the memory.
     names_ = std::vector<std::uint32_t>();
     captions_ = std::vector<std::uint8_t>();
@@ -414,29 +450,39 @@ RowOrder SortedOrder(const std::vector<ImageRow> &rows, const SortState &state, 
         return order;
     }
     if (!ranks.made_) {
+        // One pass over the rows checks the names, reads their first heads and their
+        // captions and measures the sizes; the names' ranks follow.
         ranks.made_ = true;
+        FewCaptions captions(rows.size());
+        bool fewCaptions = true;
+        std::uint32_t maxWidth = 0, maxHeight = 0;
+        const auto firstRead = [&](std::size_t position, const ImageRow &row, const NameParts &parts) {
+            maxWidth = std::max(maxWidth, row.Size.Width);
+            maxHeight = std::max(maxHeight, row.Size.Height);
+            fewCaptions = fewCaptions && captions.Add(position, parts.Caption);
+            return FieldsOrderAsText(row.Name);
+        };
+        const auto noMore = [](std::size_t, const ImageRow &, const NameParts &) { return true; };
         ranks.byText_ = rows.size() > std::numeric_limits<std::uint32_t>::max() ||
-                        !std::all_of(rows.begin(), rows.end(),
-                                     [](const ImageRow &row) { return FieldsOrderAsText(row.Name); }) ||
-                        !FieldRanker(rows, false).Run(ranks.names_) ||
-                        !(RankFewCaptions(rows, ranks.captions_) || FieldRanker(rows, true).Run(ranks.captions_));
+                        !FieldRanker(rows, false).Run(ranks.names_, firstRead) ||
+                        !(captions.Rank(ranks.captions_) || FieldRanker(rows, true).Run(ranks.captions_, noMore));
         if (ranks.byText_) {
             ranks.names_ = std::vector<std::uint32_t>();
             ranks.captions_ = std::vector<std::uint8_t>();
+        } else {
+            ranks.nameBits_ = BitsFor(ranks.names_);
+            ranks.captionBits_ = BitsFor(ranks.captions_);
+            ranks.widthBits_ = unsigned(std::bit_width(maxWidth));
+            ranks.heightBits_ = unsigned(std::bit_width(maxHeight));
         }
     }
     if (ranks.byText_)
         return SortedOrderByText(rows, state);
 
-    // Each field takes the bits its largest value needs: most keys fit one 64-bit word,
-    // and the radix sort passes over the bytes where they differ.
-    std::uint32_t maxWidth = 0, maxHeight = 0;
-    for (const ImageRow &row : rows) {
-        maxWidth = std::max(maxWidth, row.Size.Width);
-        maxHeight = std::max(maxHeight, row.Size.Height);
-    }
-    const unsigned nameBits = BitsFor(ranks.names_), captionBits = BitsFor(ranks.captions_),
-                   widthBits = unsigned(std::bit_width(maxWidth)), heightBits = unsigned(std::bit_width(maxHeight));
+    // Each field takes the bits its largest value needs, so that most keys take one or
+    // two 32-bit words, and the radix sort passes only over the digits where they differ.
+    const unsigned nameBits = ranks.nameBits_, captionBits = ranks.captionBits_, widthBits = ranks.widthBits_,
+                   heightBits = ranks.heightBits_;
     const int sortKey = state.SortKey;
     const auto packed = [&](std::size_t position) {
         const ImageRow &row = rows[position];

@@ -51,6 +51,8 @@ private:
     bool byText_ = false;  // a name holds a byte that only the key texts order rightly
     std::vector<std::uint32_t> names_;     // by listing position
     std::vector<std::uint8_t> captions_;   // by listing position; more captions sort by text
+    // The bits that the largest rank, width and height take.
+    unsigned nameBits_ = 0, captionBits_ = 0, widthBits_ = 0, heightBits_ = 0;
 };
 
 // The listing positions (indexes into rows) in the order of state: the order of the
