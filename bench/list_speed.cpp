@@ -157,5 +157,8 @@ int main(int argc, char **argv)
     reportSort("sort by width, all selected", TimeRuns(runs, [&] { model.ResetSort(); }, [&] { model.SortByKey(skWidth); }));
     std::printf("memory a sort takes beyond the rows: the first %.1f MB (%.1f MB kept), the next %.1f MB\n",
                 firstPeakMb - filledMb, rankedMb - filledMb, nextPeakMb - rankedMb);
+    // The window holds one set of rows; the bench holds its own besides, and a copy at times.
+    std::printf("the bench's process: %.1f MB resident (two sets of the rows), %.1f MB peak\n",
+                StatusMegabytes("VmRSS:"), StatusMegabytes("VmHWM:"));
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "windows/main/ImageListModel.h"
 
-#include <numeric>
-
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
