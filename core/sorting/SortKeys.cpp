@@ -435,12 +435,67 @@ unsigned BitsFor(const std::vector<Rank> &values)
 void SortRanks::Clear()
 {
     made_ = false;
-    byText_ = false;
+    allByText_ = false;
     nameBits_ = captionBits_ = widthBits_ = heightBits_ = 0;
     // Assigning {} would keep the memory.
+    byText_ = std::vector<std::uint32_t>();
     names_ = std::vector<std::uint32_t>();
     captions_ = std::vector<std::uint8_t>();
 }
+
+namespace {
+
+// Takes the rows at the positions byText (few, in listing order) out of order, which
+// holds every row ordered by the tuples, and puts them back where their key texts
+// place them among the others, which the tuples ordered as their texts do.
+void PlaceByText(const std::vector<ImageRow> &rows, const SortState &state, const std::vector<std::uint32_t> &byText,
+                 RowOrder &order)
+{
+    std::vector<bool> placedLater(rows.size(), false);
+    for (std::uint32_t position : byText)
+        placedLater[position] = true;
+    order.erase(std::remove_if(order.begin(), order.end(), [&](std::uint32_t p) { return placedLater[p]; }),
+                order.end());
+
+    const bool descending = state.SortDescending != 0;
+    const auto before = [&](const std::string &a, std::uint32_t positionA, const std::string &b, std::uint32_t positionB) {
+        const int c = a.compare(b);
+        if (c != 0)
+            return descending ? c > 0 : c < 0;
+        return positionA < positionB;
+    };
+    struct Placed {
+        std::string key;
+        std::uint32_t position;
+        std::size_t at = 0;  // how many of the others come first
+    };
+    std::vector<Placed> placed;
+    for (std::uint32_t position : byText)
+        placed.push_back({SortKeyText(rows[position], state.SortKey), position});
+    std::sort(placed.begin(), placed.end(),
+              [&](const Placed &a, const Placed &b) { return before(a.key, a.position, b.key, b.position); });
+    std::string key;
+    std::size_t from = 0;
+    for (Placed &row : placed) {
+        const auto at = std::partition_point(order.begin() + std::ptrdiff_t(from), order.end(), [&](std::uint32_t p) {
+            key.clear();
+            AppendSortKey(key, rows[p], state.SortKey);
+            return before(key, p, row.key, row.position);
+        });
+        row.at = from = std::size_t(at - order.begin());
+    }
+    // From the back, each block of the others moves past the rows placed before it.
+    std::size_t end = order.size();
+    order.resize(rows.size());
+    for (std::size_t i = placed.size(); i-- > 0;) {
+        std::move_backward(order.begin() + std::ptrdiff_t(placed[i].at), order.begin() + std::ptrdiff_t(end),
+                           order.begin() + std::ptrdiff_t(end + i + 1));
+        order[placed[i].at + i] = placed[i].position;
+        end = placed[i].at;
+    }
+}
+
+}  // namespace
 
 RowOrder SortedOrder(const std::vector<ImageRow> &rows, const SortState &state, SortRanks &ranks)
 {
@@ -451,22 +506,27 @@ RowOrder SortedOrder(const std::vector<ImageRow> &rows, const SortState &state, 
     }
     if (!ranks.made_) {
         // One pass over the rows checks the names, reads their first heads and their
-        // captions and measures the sizes; the names' ranks follow.
+        // captions and measures the sizes; the names' ranks follow. Past a few rows to
+        // place by their texts, the texts order them all.
         ranks.made_ = true;
         FewCaptions captions(rows.size());
         bool fewCaptions = true;
         std::uint32_t maxWidth = 0, maxHeight = 0;
+        const std::size_t mostByText = rows.size() / 64;
         const auto firstRead = [&](std::size_t position, const ImageRow &row, const NameParts &parts) {
             maxWidth = std::max(maxWidth, row.Size.Width);
             maxHeight = std::max(maxHeight, row.Size.Height);
             fewCaptions = fewCaptions && captions.Add(position, parts.Caption);
-            return FieldsOrderAsText(row.Name);
+            if (!FieldsOrderAsText(row.Name))
+                ranks.byText_.push_back(std::uint32_t(position));
+            return ranks.byText_.size() <= mostByText;
         };
         const auto noMore = [](std::size_t, const ImageRow &, const NameParts &) { return true; };
-        ranks.byText_ = rows.size() > std::numeric_limits<std::uint32_t>::max() ||
-                        !FieldRanker(rows, false).Run(ranks.names_, firstRead) ||
-                        !(captions.Rank(ranks.captions_) || FieldRanker(rows, true).Run(ranks.captions_, noMore));
-        if (ranks.byText_) {
+        ranks.allByText_ = rows.size() > std::numeric_limits<std::uint32_t>::max() ||
+                           !FieldRanker(rows, false).Run(ranks.names_, firstRead) ||
+                           !(captions.Rank(ranks.captions_) || FieldRanker(rows, true).Run(ranks.captions_, noMore));
+        if (ranks.allByText_) {
+            ranks.byText_ = std::vector<std::uint32_t>();
             ranks.names_ = std::vector<std::uint32_t>();
             ranks.captions_ = std::vector<std::uint8_t>();
         } else {
@@ -476,7 +536,7 @@ RowOrder SortedOrder(const std::vector<ImageRow> &rows, const SortState &state, 
             ranks.heightBits_ = unsigned(std::bit_width(maxHeight));
         }
     }
-    if (ranks.byText_)
+    if (ranks.allByText_)
         return SortedOrderByText(rows, state);
 
     // Each field takes the bits its largest value needs, so that most keys take one or
@@ -523,6 +583,11 @@ RowOrder SortedOrder(const std::vector<ImageRow> &rows, const SortState &state, 
         for (std::size_t i = 0; i < count; ++i)
             keys[i] = packed(i).Word(word) ^ flip;
         RadixSort(order.data(), scratch.data(), count, keys.data());
+    }
+    if (!ranks.byText_.empty()) {
+        scratch = std::vector<std::uint32_t>();
+        keys = std::vector<std::uint32_t>();
+        PlaceByText(rows, state, ranks.byText_, order);
     }
     return order;
 }

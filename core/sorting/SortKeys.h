@@ -5,10 +5,10 @@
 // their text order is their numeric order. Keys compare byte by byte with only the
 // ASCII letters folded to upper case, which is done once while the key is built.
 //
-// The key texts define the order. A sort compares them only where a name holds a byte
-// at or below the field's end; otherwise each row's name and caption are ranked once
-// among all of the rows' (SortRanks) and the sort orders fixed-size integer tuples,
-// which give the same order as the texts.
+// The key texts define the order. A sort ranks each row's name and caption once among
+// all of the rows' (SortRanks) and orders fixed-size integer tuples, which give the same
+// order as the texts; only a row whose name holds a byte at or below the field's end is
+// placed by its key text.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +48,10 @@ private:
     friend RowOrder SortedOrder(const std::vector<ImageRow> &, const SortState &, SortRanks &);
 
     bool made_ = false;
-    bool byText_ = false;  // a name holds a byte that only the key texts order rightly
+    bool allByText_ = false;  // the key texts order every row
+    // The rows whose names hold a byte that only the key texts order rightly, by listing
+    // position; few of them, or allByText_.
+    std::vector<std::uint32_t> byText_;
     std::vector<std::uint32_t> names_;     // by listing position
     std::vector<std::uint8_t> captions_;   // by listing position; more captions sort by text
     // The bits that the largest rank, width and height take.

@@ -46,8 +46,9 @@ QStringList FilesInOrder(const std::vector<ImageRow> &rows, const RowOrder &orde
 
 // count rows from seed, made to collide: names from a few stems and digits in random
 // case, some sharing long beginnings, some without extension; sizes from a few values,
-// or spread over 32 bits when seed is even. controlBytes rows get a byte at or below
-// the field's end somewhere in their name.
+// or spread over 32 bits when seed is even. controlBytes times a byte at or below the
+// field's end goes somewhere into a name (few enough to be placed by their texts among
+// rows ordered by ranks, or so many that the texts order every row).
 std::vector<ImageRow> RandomRows(int count, unsigned seed, int controlBytes)
 {
     std::mt19937 random(seed);
@@ -220,6 +221,15 @@ private slots:
         QTest::newRow("random") << RandomRows(4000, 1, 0);
         QTest::newRow("random, wide sizes and long names") << RandomRows(3000, 2, 0);
         QTest::newRow("random with one control byte") << RandomRows(500, 3, 1);
+        QTest::newRow("random with a few control bytes") << RandomRows(3000, 5, 40);
+        QTest::newRow("equal keys with control bytes") << [] {
+            std::vector<ImageRow> rows = RandomRows(400, 7, 0);
+            for (std::size_t i : {300u, 10u, 150u, 151u}) {
+                rows[i].Name = i % 2 ? "a\x01.png" : "A\x01.PNG";
+                rows[i].Size = {16, 16, false};
+            }
+            return rows;
+        }();
     }
 
     void orderFollowsTheKeyTexts()
