@@ -1,7 +1,7 @@
 // How fast the main image list takes 100,000 rows and sorts them by each key, as ratios
-// against std::sort of 100,000 precomputed integers timed in the same run. The rows are
-// made up (no files): names like a camera's, the eight extensions in mixed case, sizes
-// spread over 32 bits.
+// against std::sort of 100,000 precomputed integers timed in the same run, and how much
+// memory a sort takes beyond the rows. The rows are made up (no files): names like a
+// camera's, the eight extensions in mixed case, sizes spread over 32 bits.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QFile>
 
 #include "core/sorting/SortKeys.h"
 #include "windows/main/ImageListView.h"
@@ -22,8 +23,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Median of runs of work, in milliseconds; prepare runs untimed before each.
-double MedianMs(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
+// The median and the spread of runs of work, in milliseconds.
+struct Times {
+    double Median = 0, Min = 0, Max = 0;
+};
+
+// prepare runs untimed before each run of work.
+Times TimeRuns(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -33,7 +39,29 @@ double MedianMs(int runs, const std::function<void()> &prepare, const std::funct
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {times[times.size() / 2], times.front(), times.back()};
+}
+
+// A "Vm...:" line of /proc/self/status in megabytes: VmRSS is the resident memory now,
+// VmHWM its peak since the start or since ResetPeak.
+double StatusMegabytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong() / 1024.0;
+    }
+    return -1;
+}
+
+// Starts VmHWM again from the resident memory now.
+void ResetPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
 }
 
 std::vector<ImageRow> MakeRows(std::size_t count)
@@ -74,36 +102,63 @@ int main(int argc, char **argv)
     }
 
     std::vector<std::uint64_t> scratchNumbers;
-    const double baseline = MedianMs(runs, [&] { scratchNumbers = numbers; },
-                                     [&] { std::sort(scratchNumbers.begin(), scratchNumbers.end()); });
+    const double baseline = TimeRuns(runs, [&] { scratchNumbers = numbers; },
+                                     [&] { std::sort(scratchNumbers.begin(), scratchNumbers.end()); }).Median;
 
     ImageListView view;  // the model with its view attached, as in the window
     view.resize(500, 400);
     ImageListModel &model = view.Model();
 
-    std::printf("%zu rows, median of %d runs\n", count, runs);
-    auto report = [&](const char *name, double ms) {
-        std::printf("%-28s %9.2f ms  %7.2f x baseline\n", name, ms, ms / baseline);
+    std::printf("%zu rows, median of %d runs (min - max)\n", count, runs);
+    auto report = [&](const char *name, Times ms) {
+        std::printf("%-28s %9.2f ms (%.1f - %.1f) %7.2f x baseline\n", name, ms.Median, ms.Min, ms.Max,
+                    ms.Median / baseline);
     };
-    report("baseline: std::sort ints", baseline);
+    std::printf("%-28s %9.2f ms\n", "baseline: std::sort ints", baseline);
 
     std::vector<ImageRow> copy;
-    report("copy rows (plain vector)", MedianMs(runs, [] {}, [&] { copy = rows; }));
-    report("fill the model", MedianMs(runs, [&] { copy = rows; model.Clear(); },
+    report("copy rows (plain vector)", TimeRuns(runs, [] {}, [&] { copy = rows; }));
+    report("fill the model", TimeRuns(runs, [&] { copy = rows; model.Clear(); },
                                       [&] { model.SetRows("/home/user/Pictures/", std::move(copy), ImageListTotals{}, count); }));
 
-    static const char *const keyNames[] = {"sort by extension", "sort by width", "sort by height", "sort by name"};
-    // A click on a header must stay under 0.3 s per key even at a million rows.
+    // A click on a header must stay under 0.3 s per key even at a million rows: the first
+    // sort after the rows change ranks their names, the others reuse the ranks; a second
+    // click on the same header reverses.
+    const double targetMs = 300.0 * double(count) / 1e6;
+    auto reportSort = [&](const char *name, Times ms) {
+        std::printf("%-28s %9.2f ms (%.1f - %.1f) %7.2f x baseline   target <= %.0f ms at this count\n", name,
+                    ms.Median, ms.Min, ms.Max, ms.Median / baseline, targetMs);
+    };
+    reportSort("first sort (by name)",
+               TimeRuns(runs, [&] { copy = rows; model.SetRows("/home/user/Pictures/", std::move(copy), ImageListTotals{}, count); },
+                        [&] { model.SortByKey(skName); }));
+    // The memory a sort takes beyond the rows: the first ranks the names, the next reuse them.
+    copy = rows;
+    model.SetRows("/home/user/Pictures/", std::move(copy), ImageListTotals{}, count);
+    const double filledMb = StatusMegabytes("VmRSS:");
+    ResetPeak();
+    model.SortByKey(skName);
+    const double firstPeakMb = StatusMegabytes("VmHWM:"), rankedMb = StatusMegabytes("VmRSS:");
+    ResetPeak();
+    model.SortByKey(skWidth);
+    const double nextPeakMb = StatusMegabytes("VmHWM:");
+    static const char *const keyNames[] = {"extension", "width", "height", "name"};
     for (int key = skExtension; key <= skName; ++key) {
-        const double ms = MedianMs(runs, [&] { model.ResetSort(); }, [&] { model.SortByKey(key); });
-        std::printf("%-28s %9.2f ms  %7.2f x baseline   target <= %.0f ms at this count\n", keyNames[key], ms,
-                    ms / baseline, 300.0 * double(count) / 1e6);
+        const std::string sortName = std::string("sort by ") + keyNames[key];
+        reportSort(sortName.c_str(), TimeRuns(runs, [&] { model.ResetSort(); }, [&] { model.SortByKey(key); }));
+        reportSort("  reverse (second click)", TimeRuns(runs, [&] { model.ResetSort(); model.SortByKey(key); },
+                                                       [&] { model.SortByKey(key); }));
     }
-    std::vector<std::size_t> order;
-    report("order by name, no model", MedianMs(runs, [] {}, [&] { order = SortedOrder(rows, SortState{skName, 0}); }));
-    report("reverse (by name)", MedianMs(runs, [] {}, [&] { model.SortReverse(); }));
-    report("back to unsorted", MedianMs(runs, [&] { model.SortByKey(skName); }, [&] { model.SortUnsorted(); }));
+    RowOrder order;
+    report("order by name, no model", TimeRuns(runs, [] {}, [&] { order = SortedOrder(rows, SortState{skName, 0}); }));
+    report("order by name, key texts", TimeRuns(runs, [] {}, [&] { order = SortedOrderByText(rows, SortState{skName, 0}); }));
+    report("back to unsorted", TimeRuns(runs, [&] { model.SortByKey(skName); }, [&] { model.SortUnsorted(); }));
     view.selectAll();
-    report("sort by width, all selected", MedianMs(runs, [&] { model.ResetSort(); }, [&] { model.SortByKey(skWidth); }));
+    reportSort("sort by width, all selected", TimeRuns(runs, [&] { model.ResetSort(); }, [&] { model.SortByKey(skWidth); }));
+    std::printf("memory a sort takes beyond the rows: the first %.1f MB (%.1f MB kept), the next %.1f MB\n",
+                firstPeakMb - filledMb, rankedMb - filledMb, nextPeakMb - rankedMb);
+    // The window holds one set of rows; the bench holds its own besides, and a copy at times.
+    std::printf("the bench's process: %.1f MB resident (two sets of the rows), %.1f MB peak\n",
+                StatusMegabytes("VmRSS:"), StatusMegabytes("VmHWM:"));
     return 0;
 }

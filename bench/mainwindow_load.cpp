@@ -1,12 +1,14 @@
 // How fast the main window loads a folder of images, as a ratio against quillet-scan on
 // the same folder timed in the same run, how fast it sorts the loaded rows by name
-// against that load, and the memory the process holds with the rows loaded.
+// against that load, and the memory the process holds with the rows loaded and at its
+// peaks: start-up and load, sorting, reloading.
 //   mainwindow-load FOLDER QUILLET-SCAN [RUNS]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,16 +47,26 @@ Spread SpreadOf(std::vector<double> values)
     return {values[values.size() / 2], values.front(), values.back()};
 }
 
-long ResidentKilobytes()
+// A "Vm...:" line of /proc/self/status in megabytes: VmRSS is the resident memory now,
+// VmHWM its peak since the start or since ResetPeak.
+double StatusMegabytes(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong() / 1024.0;
     }
     return -1;
+}
+
+// Starts VmHWM again from the resident memory now.
+void ResetPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
 }
 
 }  // namespace
@@ -94,11 +106,38 @@ int main(int argc, char **argv)
     while (!window.WindowActivated())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     window.ShowDriveTree(folder.toStdString());
+    QCoreApplication::processEvents();  // the view lays its rows out
     const int rows = window.ListView()->Model().RowCountOfList();
+    // The first load's peak counts the start-up too; the others start from the rows
+    // loaded. All before the timed runs below, which hold a second set of rows. The
+    // first sort after a load ranks the rows' names, the next ones reuse the ranks.
+    const double loadPeakMb = StatusMegabytes("VmHWM:"), loadedMb = StatusMegabytes("VmRSS:");
+    const CommandId sortCommands[] = {CommandId::SortExt, CommandId::SortWidth, CommandId::SortHeight,
+                                      CommandId::SortName, CommandId::SortReverse};
+    std::vector<std::vector<double>> sortTimes(std::size(sortCommands));
+    QAction *reload = window.Command(CommandId::Reload);
+    double sortPeakMb = 0, sortedMb = 0, reloadPeakMb = 0;
+    for (int i = 0; i < runs; ++i) {
+        if (i == 0)
+            ResetPeak();
+        for (std::size_t k = 0; k < std::size(sortCommands); ++k) {
+            QAction *command = window.Command(sortCommands[k]);
+            sortTimes[k].push_back(TimeMs([&] { command->trigger(); }));
+        }
+        window.Command(CommandId::Unsorted)->trigger();
+        if (i == 0) {
+            sortPeakMb = StatusMegabytes("VmHWM:");
+            sortedMb = StatusMegabytes("VmRSS:");
+            ResetPeak();
+        }
+        reload->trigger();
+        QCoreApplication::processEvents();
+        if (i == 0)
+            reloadPeakMb = StatusMegabytes("VmHWM:");
+    }
 
     // Pairs in turn (scan, load, rows, scan, load, rows, ...), each ratio taken within
     // its pair, so that a machine that slows down or speeds up meanwhile moves both sides.
-    QAction *reload = window.Command(CommandId::Reload);
     std::vector<double> scanTimes, loadRatios, rowsRatios;
     for (int i = 0; i < runs; ++i) {
         const double scanMs = TimeMs(scan);
@@ -113,7 +152,6 @@ int main(int argc, char **argv)
         loadRatios.push_back(loadMs / scanMs);
         rowsRatios.push_back(rowsMs / scanMs);
     }
-    const long residentKb = ResidentKilobytes();
 
     // Each sort starts from the listing order: sorting by the same key again would
     // reverse. Each is paired with a load just before it.
@@ -136,8 +174,17 @@ int main(int argc, char **argv)
                 rowsOnly.Max);
     std::printf("  sort by name        %8.3f x the load     (%.3f - %.3f)   target < 0.1\n", sort.Median, sort.Min,
                 sort.Max);
-    std::printf("  resident memory     %8.1f MB                             target <= 150 MB\n",
-                residentKb / 1024.0);
+    static const char *const sortNames[] = {"extension (first)", "width", "height", "name", "reverse"};
+    std::printf("  sorts after a load, ms, target <= 300 each:");
+    for (std::size_t k = 0; k < sortTimes.size(); ++k) {
+        const Spread ms = SpreadOf(sortTimes[k]);
+        std::printf("%s %s %.0f (%.0f - %.0f)", k ? "," : "", sortNames[k], ms.Median, ms.Min, ms.Max);
+    }
+    std::printf("\n");
+    std::printf("  resident memory     %8.1f MB loaded, %.1f MB sorted           target <= 150 MB\n", loadedMb,
+                sortedMb);
+    std::printf("  peak (VmHWM)        %8.1f MB start-up and load, %.1f MB sorts, %.1f MB reload   target <= 150 MB\n",
+                loadPeakMb, sortPeakMb, reloadPeakMb);
     window.hide();
     return 0;
 }

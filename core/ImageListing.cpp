@@ -1,5 +1,7 @@
 #include "core/ImageListing.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -102,32 +104,79 @@ void StreamImageRows(const std::string &folder, int filterIndex, ImageListTotals
     probe.Drain();
 }
 
+namespace {
+
+// The listed files' names one after the other, each ended by a 0 byte (which no name
+// holds): a million names take their bytes and one more each, not a string object each.
+// In blocks of a megabyte, which never move: a buffer grown by doubling would leave its
+// earlier copies behind, freed but held by the C library's heap.
+class NameListVisitor : public FolderVisitor {
+public:
+    static constexpr std::size_t BlockSize = std::size_t(1) << 20;
+
+    NameListVisitor(std::vector<std::string> &blocks, std::size_t &count, std::uint64_t &filesSeen)
+        : blocks_(blocks), count_(count), filesSeen_(filesSeen)
+    {
+    }
+
+    void Folder(const FolderWalk &, bool) override {}
+
+    void File(const FolderWalk &, const WalkedFile &file) override
+    {
+        ++filesSeen_;
+        if (!file.Matches || !file.Regular)
+            return;
+        const std::string_view name(file.Name);
+        if (blocks_.empty() || blocks_.back().size() + name.size() + 1 > blocks_.back().capacity()) {
+            blocks_.emplace_back();
+            blocks_.back().reserve(std::max(BlockSize, name.size() + 1));
+        }
+        blocks_.back().append(name);
+        blocks_.back().push_back('\0');
+        ++count_;
+    }
+
+private:
+    std::vector<std::string> &blocks_;
+    std::size_t &count_;
+    std::uint64_t &filesSeen_;
+};
+
+}  // namespace
+
 bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<ImageRow> &rows,
                    ImageListTotals &totals, const LoadStep &step, bool moreKinds, std::size_t readers)
 {
     rows.clear();
     totals = ImageListTotals{};
-    FileList files;
-    ListFilesCounters counters;
-    // The probe measures each file's size; the listing need not.
-    ListFiles(folder, files, FilterMasks(filterIndex, moreKinds), false, ListedValue::Nothing, 0, counters);
-    totals.FilesSeen = counters.FilesSeen;
-    if (files.empty())
+    // The whole listing first, for the count the steps report; the probe measures each
+    // file's size, the listing need not.
+    std::vector<std::string> names;
+    std::size_t count = 0;
+    const std::string prefix = WithTrailingSlash(folder);
+    NameListVisitor visitor(names, count, totals.FilesSeen);
+    FolderWalk(FolderWalkRules{false, false}, FilterMasks(filterIndex, moreKinds)).Run(prefix, visitor);
+    if (count == 0)
         return true;
-    rows.reserve(files.size());
+    rows.reserve(count);
     // Probe relative to the folder, which spares resolving its path for every file.
     const auto dir = std::make_shared<const ProbeFolder>(
-        ::open(WithTrailingSlash(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK), true);
+        ::open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK), true);
     OrderedProbe probe(readers == AutoProbeReaders ? ProbeReadersFor(dir->Fd()) : readers,
                        [&](ProbedFile &file) { rows.push_back(CountedRow(file, totals)); });
-    for (size_t i = 0; i < files.size(); ++i) {
-        // The step runs ahead of the rows by the files in flight; a stop still keeps
-        // exactly the rows of the files before it.
-        if (step && !step(i, files.size())) {
-            probe.Drain();
-            return false;
+    std::size_t i = 0;
+    for (const std::string &block : names) {
+        for (std::size_t at = 0; at < block.size(); ++i) {
+            // The step runs ahead of the rows by the files in flight; a stop still keeps
+            // exactly the rows of the files before it.
+            if (step && !step(i, count)) {
+                probe.Drain();
+                return false;
+            }
+            std::string name(block.c_str() + at);
+            at += name.size() + 1;
+            probe.Add(dir, std::move(name));
         }
-        probe.Add(dir, std::move(files.Files[i].Name));
     }
     probe.Drain();
     return true;

@@ -30,10 +30,11 @@ std::string FilterMasks(int filterIndex, bool moreKinds = false);
 int FilterIndexOfName(std::string_view name, bool moreKinds = false);
 
 // One row of a folder's listing. The folder is the listing's, kept once by its owner.
+// The small fields after the size, so that a row takes 48 bytes, not 56.
 struct ImageRow {
     std::string Name;  // the file's name as the file system spells it
-    ImageKind Kind = ikNone;
     ImageSize Size;
+    ImageKind Kind = ikNone;
     ImageGroup Group = igNone;
     SizeClass Class = scOther;
 };

@@ -234,6 +234,32 @@ private slots:
         QCOMPARE(model.headerData(skName, Qt::Horizontal).toString(), QString("File name"));
     }
 
+    // The ranks a sort keeps belong to the rows they were made from: new rows of the
+    // same count sort by their own names.
+    void newRowsSortByTheirOwnNames()
+    {
+        auto rowsNamed = [](std::initializer_list<const char *> names) {
+            std::vector<ImageRow> rows;
+            for (const char *name : names) {
+                rows.emplace_back();
+                rows.back().Name = name;
+            }
+            return rows;
+        };
+        ImageListModel model;
+        model.SetRows("/a/", rowsNamed({"b.png", "c.png", "a.png"}), ImageListTotals{}, 3);
+        model.SortByKey(skName);
+        QCOMPARE(NamesInOrder(model), (QStringList{"a", "b", "c"}));
+        model.SetRows("/b/", rowsNamed({"z.png", "x.png", "y.png"}), ImageListTotals{}, 3);
+        QCOMPARE(NamesInOrder(model), (QStringList{"z", "x", "y"}));
+        QCOMPARE(model.RowOfPosition(1), 1);
+        model.ApplySort();
+        QCOMPARE(NamesInOrder(model), (QStringList{"x", "y", "z"}));
+        QCOMPARE(model.RowOfPosition(0), 2);
+        model.SortReverse();
+        QCOMPARE(NamesInOrder(model), (QStringList{"z", "y", "x"}));
+    }
+
     void positionsBeyond16Bits()
     {
         // More rows than 16 bits can number: the last one keeps its own position.

@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include <numeric>
+#include <random>
+#include <string>
 
 #include "core/sorting/ListCommands.h"
 #include "core/sorting/SortKeys.h"
@@ -34,12 +36,47 @@ std::vector<ImageRow> MakeRows(std::initializer_list<RowFields> list)
 }
 
 // The rows' file names in the order given.
-QStringList FilesInOrder(const std::vector<ImageRow> &rows, const std::vector<std::size_t> &order)
+QStringList FilesInOrder(const std::vector<ImageRow> &rows, const RowOrder &order)
 {
     QStringList files;
     for (std::size_t position : order)
         files << QString::fromStdString(rows[position].Name);
     return files;
+}
+
+// count rows from seed, made to collide: names from a few stems and digits in random
+// case, some sharing long beginnings, some without extension; sizes from a few values,
+// or spread over 32 bits when seed is even. controlBytes times a byte at or below the
+// field's end goes somewhere into a name (few enough to be placed by their texts among
+// rows ordered by ranks, or so many that the texts order every row).
+std::vector<ImageRow> RandomRows(int count, unsigned seed, int controlBytes)
+{
+    std::mt19937 random(seed);
+    static const char *const stems[] = {"a", "img_", "IMG_2024_0001_holiday_", "photo", "\xd0\xa4oto", "x.y", "", "Z"};
+    static const char *const captions[] = {"png", "PNG", "jpg", "jpeg", "Jpe", "gif", "", "p\x02g"};
+    static const std::uint32_t sizes[] = {0, 1, 16, 255, 256, 65535, 65536, 0xFFFFFFFFu};
+    std::vector<ImageRow> rows(static_cast<std::size_t>(count));
+    for (ImageRow &row : rows) {
+        std::string name = stems[random() % 8];
+        for (unsigned digits = random() % 4; digits > 0; --digits)
+            name += char('0' + random() % 3);
+        if (!name.empty()) {
+            char &c = name[random() % name.size()];
+            if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+                c = char(c ^ 0x20);
+        }
+        const unsigned caption = random() % 9;
+        if (caption < 8)
+            name += std::string(".") + captions[caption];
+        row.Name = name.empty() ? std::string("q") : name;
+        row.Size.Width = seed % 2 ? sizes[random() % 8] : std::uint32_t(random());
+        row.Size.Height = seed % 2 ? sizes[random() % 8] : std::uint32_t(random() % 5);
+    }
+    for (int i = 0; i < controlBytes; ++i) {
+        std::string &name = rows[random() % rows.size()].Name;
+        name.insert(random() % (name.size() + 1), 1, char(random() % 2));
+    }
+    return rows;
 }
 
 SortState Sorted(int key, bool descending = false)
@@ -133,8 +170,10 @@ private slots:
     }
 
     // The order is that of the key texts (then the listing position) for every key and
-    // direction, also where the keys agree far beyond their first bytes, where sizes hold
-    // the bytes 0 and 1, and where names hold control bytes.
+    // direction, with ranks made for the rows and kept from sort to sort as the list
+    // does: also where the keys agree far beyond their first bytes, where sizes hold the
+    // bytes 0 and 1, where names hold control bytes or the field's end itself, and on a
+    // seeded set of random rows made to collide.
     void orderFollowsTheKeyTexts_data()
     {
         QTest::addColumn<std::vector<ImageRow>>("rows");
@@ -145,24 +184,73 @@ private slots:
         QTest::newRow("long shared beginnings")
             << MakeRows({{"IMG_2024_0001_holiday.jpg", 640, 480}, {"IMG_2024_0001_holiday.JPG", 640, 480},
                          {"IMG_2024_0001_holidaz.jpg", 640, 480}, {"IMG_2024_0001_holiday.jpeg", 640, 480},
-                         {"IMG_2024_0001_holiday", 640, 480},     {"img_2024_0001_holiday.jpg", 640, 481}});
+                         {"IMG_2024_0001_holiday", 640, 480},     {"img_2024_0001_holiday.jpg", 640, 481},
+                         {"IMG_2024_0001_holiday_", 640, 480},    {"IMG_2024_0001_holida.jpg", 640, 480},
+                         {"IMG_2024.0001_holiday", 640, 480},     {"IMG_2024_", 640, 480}});
         QTest::newRow("control bytes in names")
             << MakeRows({{"a\x01" "b.png", 2, 2}, {"a.png", 2, 2}, {"a\x02.png", 1, 3}, {"\x01.png", 3, 1},
                          {"b.p\x01g", 2, 2}, {"c.p\x01z", 2, 2}, {"d.p", 0x80000000u, 2}});
+        QTest::newRow("bytes just above the field's end")
+            << MakeRows({{"a\x02.png", 1, 1}, {"a.png", 1, 1}, {"a\x1f.png", 1, 1}, {"a .png", 1, 1},
+                         {"a.\x02", 1, 1}, {"a.", 1, 1}, {"\x02", 1, 1}, {"a\x02\x02.png", 1, 1}});
+        QTest::newRow("a name that begins another")
+            << MakeRows({{"abcdefgh.png", 1, 1}, {"abcdefg.png", 1, 1}, {"abcdefghi.png", 1, 1},
+                         {"ABCDEFGH.png", 1, 1}, {"abcdefghabcdefgh.png", 1, 1}, {"abcdefghabcdefg.png", 1, 1},
+                         {"abcdefgh.pngx", 1, 1}, {"abcdefgh.pn", 1, 1}, {".png", 1, 1}, {"", 1, 1}});
+        QTest::newRow("non-ASCII and case")
+            << MakeRows({{"\xc3\xa9t\xc3\xa9.jpg", 1, 1}, {"\xc3\x89T\xc3\x89.jpg", 1, 1}, {"ete.jpg", 1, 1},
+                         {"\xff.jpg", 1, 1}, {"\x7f.JPG", 1, 1}, {"z.jpg", 1, 1}, {"Z.JPG", 1, 1},
+                         {"_.jpg", 1, 1}, {"[.jpg", 1, 1}, {"`.jpg", 1, 1}, {"{.jpg", 1, 1}});
+        QTest::newRow("folders and dots")
+            << MakeRows({{"dir/b.png", 1, 1}, {"a.b/c", 1, 1}, {"a.b.c", 1, 1}, {"..png", 1, 1},
+                         {"a..png", 1, 1}, {"b.png", 1, 1}});
+        QTest::newRow("sizes at 32 bits")
+            << MakeRows({{"a.png", 0xFFFFFFFFu, 0xFFFFFFFFu}, {"b.png", 0xFFFFFFFFu, 0}, {"c.png", 0, 0xFFFFFFFFu},
+                         {"a.png", 0xFFFFFFFEu, 0xFFFFFFFFu}, {"a.png", 0xFFFFFFFFu, 0xFFFFFFFFu}});
+        QTest::newRow("long captions")
+            << MakeRows({{"a.extension_long", 1, 1}, {"a.EXTENSION_LONG", 1, 1}, {"a.extension_lonh", 1, 1},
+                         {"a.extension_lon", 1, 1}, {"a.extension_long2", 1, 1}, {"b.png", 1, 1}});
+        QTest::newRow("more captions than ranks")
+            << [] {
+                   std::vector<ImageRow> rows = RandomRows(600, 4, 0);
+                   for (std::size_t i = 0; i < rows.size(); ++i)
+                       rows[i].Name = "n" + std::to_string(i % 7) + ".c" + std::to_string(i % 300);
+                   return rows;
+               }();
+        QTest::newRow("all equal") << MakeRows({{"x.png", 7, 7}, {"X.PNG", 7, 7}, {"x.Png", 7, 7}});
+        QTest::newRow("random") << RandomRows(4000, 1, 0);
+        QTest::newRow("random, wide sizes and long names") << RandomRows(3000, 2, 0);
+        QTest::newRow("random with one control byte") << RandomRows(500, 3, 1);
+        QTest::newRow("random with a few control bytes") << RandomRows(3000, 5, 40);
+        QTest::newRow("equal keys with control bytes") << [] {
+            std::vector<ImageRow> rows = RandomRows(400, 7, 0);
+            for (std::size_t i : {300u, 10u, 150u, 151u}) {
+                rows[i].Name = i % 2 ? "a\x01.png" : "A\x01.PNG";
+                rows[i].Size = {16, 16, false};
+            }
+            return rows;
+        }();
     }
 
     void orderFollowsTheKeyTexts()
     {
         QFETCH(std::vector<ImageRow>, rows);
+        SortRanks ranks;
         for (int key : {int(skExtension), int(skWidth), int(skHeight), int(skName)}) {
             for (bool descending : {false, true}) {
-                std::vector<std::size_t> expected(rows.size());
-                std::iota(expected.begin(), expected.end(), std::size_t(0));
+                RowOrder expected(rows.size());
+                std::iota(expected.begin(), expected.end(), std::uint32_t(0));
+                std::vector<std::string> texts;
+                for (const ImageRow &row : rows)
+                    texts.push_back(SortKeyText(row, key));
                 std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
-                    const int c = SortKeyText(rows[a], key).compare(SortKeyText(rows[b], key));
+                    const int c = texts[a].compare(texts[b]);
                     return descending ? c > 0 : c < 0;
                 });
-                QCOMPARE(FilesInOrder(rows, SortedOrder(rows, Sorted(key, descending))), FilesInOrder(rows, expected));
+                const SortState state = Sorted(key, descending);
+                QCOMPARE(SortedOrder(rows, state, ranks), expected);
+                QCOMPARE(SortedOrder(rows, state), expected);
+                QCOMPARE(SortedOrderByText(rows, state), expected);
             }
         }
     }

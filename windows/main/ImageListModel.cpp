@@ -1,6 +1,8 @@
 #include "windows/main/ImageListModel.h"
 
-#include <numeric>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <QFile>
 #include <QLocale>
@@ -14,6 +16,19 @@
 #include "windows/main/SortArrows.h"
 
 namespace quillet {
+
+namespace {
+
+// A sort's scratch arrays and a load's listing come from the C library's heap, which
+// keeps them once freed: with a million rows, tens of megabytes held for nothing.
+void GiveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 ImageListModel::ImageListModel(QObject *parent) : QAbstractTableModel(parent)
 {
@@ -41,10 +56,13 @@ void ImageListModel::Clear()
 {
     beginResetModel();
     folder_.clear();
-    rows_.clear();
-    order_.clear();
+    // Assigning {} would keep the memory.
+    rows_ = std::vector<ImageRow>();
+    order_ = RowOrder();
+    ranks_.Clear();
     totals_ = ImageListTotals{};
     endResetModel();
+    GiveBackFreedMemory();
 }
 
 void ImageListModel::SetRows(std::string folder, std::vector<ImageRow> rows, const ImageListTotals &totals,
@@ -54,8 +72,8 @@ void ImageListModel::SetRows(std::string folder, std::vector<ImageRow> rows, con
     beginResetModel();
     folder_ = std::move(folder);
     rows_ = std::move(rows);
-    order_.resize(rows_.size());
-    std::iota(order_.begin(), order_.end(), std::size_t(0));
+    ranks_.Clear();
+    order_ = RowOrder();
     totals_ = totals;
     // An empty listing ends the load before the count of every file seen is taken.
     if (!rows_.empty() && rows_.size() == listedCount)
@@ -67,17 +85,20 @@ void ImageListModel::SetRows(std::string folder, std::vector<ImageRow> rows, con
         emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
         emit sortChanged();
     }
+    GiveBackFreedMemory();
 }
 
 ImageListModel::RowData ImageListModel::DataOfRow(int row) const
 {
-    const std::size_t position = order_[std::size_t(row)];
+    const std::size_t position = PositionOfRow(row);
     const ImageRow &image = rows_[position];
     return {position, image.Group, image.Class};
 }
 
 int ImageListModel::RowOfPosition(std::size_t position) const
 {
+    if (order_.empty())
+        return position < rows_.size() ? int(position) : -1;
     for (std::size_t row = 0; row < order_.size(); ++row) {
         if (order_[row] == position)
             return int(row);
@@ -111,33 +132,51 @@ void ImageListModel::ResetSort()
 
 void ImageListModel::ApplySort()
 {
-    Reorder(SortedOrder(rows_, sort_));
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-    emit sortChanged();
-}
-
-void ImageListModel::Reorder(std::vector<std::size_t> order)
-{
-    if (order == order_)
+    if (order_.empty() && !sort_.IsSorted()) {
+        emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+        emit sortChanged();
         return;
+    }
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    // Selections and the current row follow their files to their new rows.
-    std::vector<int> newRowOfPosition(order.size());
-    for (std::size_t row = 0; row < order.size(); ++row)
-        newRowOfPosition[order[row]] = int(row);
+    // Selections and the current row follow their files to their new rows. Their files
+    // are noted first, so that the old order can go before the sort takes its memory.
     const QModelIndexList before = persistentIndexList();
+    std::vector<std::size_t> positions;
+    positions.reserve(std::size_t(before.size()));
+    for (const QModelIndex &index : before)
+        positions.push_back(PositionOfRow(index.row()));
+    order_ = RowOrder();  // assigning {} would keep the memory
+    RowOrder order = sort_.IsSorted() ? SortedOrder(rows_, sort_, ranks_) : RowOrder();
+    // The listing order is kept as no order at all.
+    bool listingOrder = true;
+    for (std::size_t row = 0; row < order.size() && listingOrder; ++row)
+        listingOrder = order[row] == row;
+    if (listingOrder)
+        order = RowOrder();
     QModelIndexList after;
     after.reserve(before.size());
-    for (const QModelIndex &index : before)
-        after << this->index(newRowOfPosition[order_[std::size_t(index.row())]], index.column());
+    std::vector<int> newRowOfPosition;
+    if (!order.empty() && !before.isEmpty()) {
+        newRowOfPosition.resize(order.size());
+        for (std::size_t row = 0; row < order.size(); ++row)
+            newRowOfPosition[order[row]] = int(row);
+    }
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const std::size_t position = positions[std::size_t(i)];
+        after << index(order.empty() ? int(position) : newRowOfPosition[position], before[i].column());
+    }
+    newRowOfPosition = std::vector<int>();
     order_ = std::move(order);
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    emit sortChanged();
+    GiveBackFreedMemory();
 }
 
 int ImageListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(order_.size());
+    return parent.isValid() ? 0 : int(rows_.size());
 }
 
 int ImageListModel::columnCount(const QModelIndex &parent) const
@@ -147,9 +186,9 @@ int ImageListModel::columnCount(const QModelIndex &parent) const
 
 QVariant ImageListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(order_.size()))
+    if (!index.isValid() || index.row() >= int(rows_.size()))
         return {};
-    const std::size_t position = order_[std::size_t(index.row())];
+    const std::size_t position = PositionOfRow(index.row());
     const ImageRow &row = rows_[position];
     const int column = index.column();
     switch (role) {

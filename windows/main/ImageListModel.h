@@ -11,6 +11,7 @@
 #include <QAbstractTableModel>
 
 #include "core/ImageListing.h"
+#include "core/sorting/SortKeys.h"
 #include "core/sorting/SortState.h"
 
 namespace quillet {
@@ -51,9 +52,9 @@ public:
     void SetRows(std::string folder, std::vector<ImageRow> rows, const ImageListTotals &totals,
                  std::size_t listedCount);
 
-    int RowCountOfList() const { return int(order_.size()); }
+    int RowCountOfList() const { return int(rows_.size()); }
     // By the row of the view (after sorting).
-    const ImageRow &Row(int row) const { return rows_[order_[std::size_t(row)]]; }
+    const ImageRow &Row(int row) const { return rows_[PositionOfRow(row)]; }
     RowData DataOfRow(int row) const;
     // The folder of the rows, with trailing "/", kept once for all of them.
     const std::string &Folder() const { return folder_; }
@@ -92,11 +93,12 @@ signals:
     void sortChanged();
 
 private:
-    void Reorder(std::vector<std::size_t> order);
+    std::size_t PositionOfRow(int row) const { return order_.empty() ? std::size_t(row) : order_[std::size_t(row)]; }
 
     std::string folder_;
     std::vector<ImageRow> rows_;      // listing order
-    std::vector<std::size_t> order_;  // view row -> listing position
+    RowOrder order_;                  // view row -> listing position; empty for the listing order
+    SortRanks ranks_;                 // of rows_, made by their first sort
     ImageListTotals totals_;
     SortState sort_;
 };
