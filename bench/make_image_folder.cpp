@@ -1,11 +1,16 @@
 // Writes a folder of real image files of the eight listed kinds in several sizes, plus a
 // few files of other kinds, for the scan benchmark. With --kinds all, the newer kinds
 // (WebP, AVIF, HEIC, JPEG XL, TIFF, SVG) join them, encoded by Qt's plugins, ImageMagick
-// and cjxl.
+// and cjxl. Each kind and size is encoded once, into FOLDER.samples beside the folder,
+// and the folder's files are hard links to those samples (copies where the file system
+// has no links): written out, the 1024 x 768 bitmaps alone would make a million-file
+// folder some 80 GB.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -174,6 +179,15 @@ QByteArray Svg(int width, int height, int seed)
         .toUtf8();
 }
 
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -201,8 +215,10 @@ int main(int argc, char **argv)
     std::vector<const char *> kinds = {"ico", "bmp", "gif", "jpg", "jpeg", "png", "emf", "wmf"};
     if (moreKinds)
         kinds.insert(kinds.end(), {"webp", "avif", "heic", "jxl", "tif", "svg"});
-    // Encode each kind and size once; the files are copies under their own names.
-    std::vector<std::vector<QByteArray>> samples(kinds.size());
+    // Encode each kind and size once; the files are links to them under their own names.
+    const QString sampleFolder = folder + QStringLiteral(".samples");
+    QDir().mkpath(sampleFolder);
+    std::vector<std::vector<QString>> samples(kinds.size());
     int seed = 0;
     for (size_t k = 0; k < kinds.size(); ++k) {
         for (const auto &size : sizes) {
@@ -215,12 +231,10 @@ int main(int argc, char **argv)
                 bytes = Encode(Picture(w, h, ++seed), "bmp");
             else if (kind == "gif")
                 bytes = Gif(std::min(w, 256), std::min(h, 256));
-            else if (kind == "jpg")
-                {
+            else if (kind == "jpg") {
                 ++seed;
                 bytes = Encode(Picture(w, h, seed), "jpg", seed % 3 == 0);
-            }
-            else if (kind == "jpeg")
+            } else if (kind == "jpeg")
                 bytes = Encode(Picture(w, h, ++seed), "jpg");
             else if (kind == "png")
                 bytes = Encode(Picture(w, h, ++seed), "png");
@@ -240,15 +254,20 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "make-image-folder: cannot encode %s (%dx%d)\n", qPrintable(kind), w, h);
                 return 1;
             }
-            samples[k].push_back(bytes);
+            const QString path = QStringLiteral("%1/%2x%3.%4").arg(sampleFolder).arg(w).arg(h).arg(kind);
+            if (!WriteFile(path, bytes))
+                return 1;
+            samples[k].push_back(path);
         }
     }
     for (int i = 0; i < count; ++i) {
         size_t k = size_t(i) % kinds.size();
-        const QByteArray &bytes = samples[k][size_t(i / int(kinds.size())) % samples[k].size()];
-        QFile file(QStringLiteral("%1/image%2.%3").arg(folder).arg(i, 5, 10, QChar('0')).arg(kinds[k]));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        const QString &sample = samples[k][size_t(i / int(kinds.size())) % samples[k].size()];
+        const QString name = QStringLiteral("%1/image%2.%3").arg(folder).arg(i, 5, 10, QChar('0')).arg(kinds[k]);
+        QFile::remove(name);
+        if (::link(QFile::encodeName(sample).constData(), QFile::encodeName(name).constData()) != 0 &&
+            !QFile::copy(sample, name)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
             return 1;
         }
     }
