@@ -14,22 +14,20 @@
 #include <QApplication>
 #include <QFile>
 
+#include "bench/BenchFigures.h"
 #include "core/sorting/SortKeys.h"
 #include "windows/main/ImageListView.h"
 
 using namespace quillet;
+using namespace bench;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The median and the spread of runs of work, in milliseconds.
-struct Times {
-    double Median = 0, Min = 0, Max = 0;
-};
-
-// prepare runs untimed before each run of work.
-Times TimeRuns(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
+// The median and the spread of runs of work, in milliseconds; prepare runs untimed
+// before each run of work.
+Spread TimeRuns(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -38,30 +36,7 @@ Times TimeRuns(int runs, const std::function<void()> &prepare, const std::functi
         work();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.front(), times.back()};
-}
-
-// A "Vm...:" line of /proc/self/status in megabytes: VmRSS is the resident memory now,
-// VmHWM its peak since the start or since ResetPeak.
-double StatusMegabytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong() / 1024.0;
-    }
-    return -1;
-}
-
-// Starts VmHWM again from the resident memory now.
-void ResetPeak()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly))
-        clearRefs.write("5");
+    return SpreadOf(times);
 }
 
 std::vector<ImageRow> MakeRows(std::size_t count)
@@ -110,7 +85,7 @@ int main(int argc, char **argv)
     ImageListModel &model = view.Model();
 
     std::printf("%zu rows, median of %d runs (min - max)\n", count, runs);
-    auto report = [&](const char *name, Times ms) {
+    auto report = [&](const char *name, Spread ms) {
         std::printf("%-28s %9.2f ms (%.1f - %.1f) %7.2f x baseline\n", name, ms.Median, ms.Min, ms.Max,
                     ms.Median / baseline);
     };
@@ -125,7 +100,7 @@ int main(int argc, char **argv)
     // sort after the rows change ranks their names, the others reuse the ranks; a second
     // click on the same header reverses.
     const double targetMs = 300.0 * double(count) / 1e6;
-    auto reportSort = [&](const char *name, Times ms) {
+    auto reportSort = [&](const char *name, Spread ms) {
         std::printf("%-28s %9.2f ms (%.1f - %.1f) %7.2f x baseline   target <= %.0f ms at this count\n", name,
                     ms.Median, ms.Min, ms.Max, ms.Median / baseline, targetMs);
     };

@@ -18,12 +18,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "bench/BenchFigures.h"
 #include "core/ImageListing.h"
 #include "core/text/Language.h"
 #include "windows/main/ImageListView.h"
 #include "windows/mainwindow/TfrmQuillet.h"
 
 using namespace quillet;
+using namespace bench;
 
 namespace {
 
@@ -34,39 +36,6 @@ double TimeMs(const std::function<void()> &work)
     const auto start = Clock::now();
     work();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// The median and the spread of a set of ratios or times.
-struct Spread {
-    double Median = 0, Min = 0, Max = 0;
-};
-
-Spread SpreadOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.front(), values.back()};
-}
-
-// A "Vm...:" line of /proc/self/status in megabytes: VmRSS is the resident memory now,
-// VmHWM its peak since the start or since ResetPeak.
-double StatusMegabytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong() / 1024.0;
-    }
-    return -1;
-}
-
-// Starts VmHWM again from the resident memory now.
-void ResetPeak()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly))
-        clearRefs.write("5");
 }
 
 }  // namespace

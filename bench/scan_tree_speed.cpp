@@ -3,7 +3,6 @@
 // warm cache, the two in turn, pair by pair. Prints the median times and the median
 // ratio with its spread.
 //   scan-tree-speed TEMPLATE_FOLDER [FOLDERS]
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench/BenchFigures.h"
 #include "core/ImageListing.h"
 #include "core/stats/FolderScan.h"
 
@@ -51,13 +51,6 @@ qint64 Time(Work work)
     clock.start();
     work();
     return clock.nsecsElapsed();
-}
-
-template <typename T>
-T Median(std::vector<T> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace
@@ -92,21 +85,20 @@ int main(int argc, char **argv)
     auto scanWalk = [&] { quillet::ScanFolder(root, masks, results); };
     floorWalk();  // warm the cache
     scanWalk();
-    std::vector<qint64> floors, scans;
-    std::vector<double> ratios;
+    std::vector<double> floorMs, scanMs, ratios;
     for (int run = 0; run < Runs; ++run) {
-        scans.push_back(Time(scanWalk));
-        floors.push_back(Time(floorWalk));
-        ratios.push_back(double(scans.back()) / double(floors.back()));
+        scanMs.push_back(Time(scanWalk) / 1e6);
+        floorMs.push_back(Time(floorWalk) / 1e6);
+        ratios.push_back(scanMs.back() / floorMs.back());
     }
-    const auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
+    const bench::Spread ratio = bench::SpreadOf(ratios);
 
     std::printf("tree: %d folders, %lu files (%llu images found, %llu folders scanned)\n", folders, floorFiles,
                 static_cast<unsigned long long>(results.ScanFound),
                 static_cast<unsigned long long>(results.ScanFolders));
-    std::printf("floor walk (nftw, open, read 64 bytes): %8.1f ms (median of %d)\n", Median(floors) / 1e6, Runs);
-    std::printf("ScanFolder:                             %8.1f ms\n", Median(scans) / 1e6);
+    std::printf("floor walk (nftw, open, read 64 bytes): %8.1f ms (median of %d)\n", bench::SpreadOf(floorMs).Median, Runs);
+    std::printf("ScanFolder:                             %8.1f ms\n", bench::SpreadOf(scanMs).Median);
     // The same target as quillet-scan against its floor: the probes overlap, the walk does not.
-    std::printf("ratio ScanFolder / floor: %.2f (%.2f - %.2f)   target <= 0.75\n", Median(ratios), *least, *most);
+    std::printf("ratio ScanFolder / floor: %.2f (%.2f - %.2f)   target <= 0.75\n", ratio.Median, ratio.Min, ratio.Max);
     return floorSum == 0 ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -220,16 +221,39 @@ void ListSubfolders(const std::string &folder, SubfolderList &list, std::uint32_
     list = std::move(found);
 }
 
+namespace {
+
+// The file name's stem and, from its last ".", its extension with the dot (empty when it
+// has none). memrchr, since the sort splits every row of a listing.
+NameExtView SplitWithDot(std::string_view path)
+{
+    const char *data = path.data();
+    const void *slash = path.empty() ? nullptr : ::memrchr(data, '/', path.size());
+    const std::size_t begin = slash ? std::size_t(static_cast<const char *>(slash) - data) + 1 : 0;
+    const void *dot = begin == path.size() ? nullptr : ::memrchr(data + begin, '.', path.size() - begin);
+    if (!dot)
+        return {path.substr(begin), {}};
+    const std::size_t at = std::size_t(static_cast<const char *>(dot) - data);
+    return {path.substr(begin, at - begin), path.substr(at)};
+}
+
+}  // namespace
+
 void SplitNameExt(std::string_view path, bool keepDot, tNameExt &result)
 {
-    size_t slash = path.rfind('/');
-    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    size_t dot = name.rfind('.');
-    std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
-    result.Name = std::string(name.substr(0, name.size() - ext.size()));
-    if (!keepDot && !ext.empty())
-        ext.remove_prefix(1);
-    result.Ext = std::string(ext);
+    NameExtView parts = SplitWithDot(path);
+    if (!keepDot && !parts.Ext.empty())
+        parts.Ext.remove_prefix(1);
+    result.Name = std::string(parts.Name);
+    result.Ext = std::string(parts.Ext);
+}
+
+NameExtView SplitNameExtView(std::string_view path)
+{
+    NameExtView parts = SplitWithDot(path);
+    if (!parts.Ext.empty())
+        parts.Ext.remove_prefix(1);
+    return parts;
 }
 
 std::string SpecialFolder(int kind, bool trailingSlash)

@@ -98,6 +98,13 @@ struct tNameExt {
 // Name: the file name without folder and extension. Ext: from the last "." of the file
 // name, with the dot when keepDot, empty when the name has none.
 void SplitNameExt(std::string_view path, bool keepDot, tNameExt &result);
+// The same split without copies, for callers that split every row: views into path,
+// Ext without its dot.
+struct NameExtView {
+    std::string_view Name;
+    std::string_view Ext;
+};
+NameExtView SplitNameExtView(std::string_view path);
 
 // 0 the current directory, 1 the system root, 2 the temporary-files folder, 3 the
 // system libraries, 4 the installed programs, 5 the root of the file system.

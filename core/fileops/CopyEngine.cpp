@@ -50,21 +50,6 @@ int RenameNoReplace(int dirFd, const std::string &from, const std::string &to)
     return 0;
 }
 
-bool WriteAll(int fd, const char *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= std::size_t(written);
-    }
-    return true;
-}
-
 enum class FileResult { Copied, SourceFailed, TargetFailed, Stopped };
 
 }  // namespace
@@ -144,7 +129,7 @@ CopyOutcome CopyFilesInto(const std::vector<std::string> &sources, const std::st
             }
             if (got == 0)
                 break;
-            if (!WriteAll(out.get(), buffer.data(), std::size_t(got))) {
+            if (!WriteFully(out.get(), buffer.data(), std::size_t(got))) {
                 fail(CopyStage::Write, errno);
                 result = FileResult::TargetFailed;
                 break;

@@ -20,25 +20,6 @@ namespace {
 
 constexpr char TemporaryPrefix[] = ".quillet-save-";
 
-bool WriteAll(int fd, const char *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0) {  // never for a regular file; do not spin if it happens
-            errno = EIO;
-            return false;
-        }
-        data += written;
-        size -= std::size_t(written);
-    }
-    return true;
-}
-
 // The file that a save to path replaces: path itself, or for a symbolic link the file
 // it finally leads to. Sets exists and info for an existing target.
 struct Target {
@@ -151,7 +132,7 @@ AtomicWriteResult WriteFileAtomically(const std::string &path, std::string_view 
             (void)::fchown(out.get(), target.Info.st_uid, target.Info.st_gid);
         (void)::fchmod(out.get(), target.Info.st_mode & 0777);
     }
-    if (!WriteAll(out.get(), bytes.data(), bytes.size()))
+    if (!WriteFully(out.get(), bytes.data(), bytes.size()))
         return failed();
     if (::fsync(out.get()) != 0)
         return failed();
@@ -179,7 +160,7 @@ int AppendToFile(const std::string &path, std::string_view bytes)
         return errno;
     if (!S_ISREG(info.st_mode))
         return EINVAL;
-    if (!WriteAll(file.get(), bytes.data(), bytes.size())) {
+    if (!WriteFully(file.get(), bytes.data(), bytes.size())) {
         const int error = errno != 0 ? errno : EIO;
         (void)::ftruncate(file.get(), info.st_size);  // no half line left behind
         return error;

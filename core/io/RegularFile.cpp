@@ -116,6 +116,26 @@ ssize_t ReadFully(int fd, void *buffer, std::size_t count)
     return ssize_t(filled);
 }
 
+bool WriteFully(int fd, const void *buffer, std::size_t count)
+{
+    const auto *bytes = static_cast<const char *>(buffer);
+    while (count > 0) {
+        const ssize_t written = ::write(fd, bytes, count);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {  // never for a regular file
+            errno = EIO;
+            return false;
+        }
+        bytes += written;
+        count -= std::size_t(written);
+    }
+    return true;
+}
+
 BoundedRead ReadRegularFile(const std::string &path, std::int64_t limit)
 {
     BoundedRead result;

@@ -69,6 +69,10 @@ FileDescriptor OpenListedFile(int dirFd, const char *name);
 // Returns the bytes read, or -1 with errno.
 ssize_t ReadFully(int fd, void *buffer, std::size_t count);
 
+// write() that retries on EINTR and goes on until count bytes are written. False with
+// errno on a failure (EIO for a write that takes nothing, which would otherwise spin).
+bool WriteFully(int fd, const void *buffer, std::size_t count);
+
 struct BoundedRead {
     enum Status : std::uint8_t {
         Read,        // Bytes holds the whole file

@@ -30,55 +30,43 @@ void AppendHex(std::string &key, std::uint32_t value)
     key.push_back(SortFieldEnd);
 }
 
-// Keys are built into one buffer; keeps the name and extension strings between rows.
-class KeyBuilder {
-public:
-    void Append(std::string &key, const ImageRow &row, int sortKey)
-    {
-        SplitNameExt(row.Name, false, parts_);
-        const std::string &caption = parts_.Ext;
-        const std::string &name = parts_.Name;
-        const std::uint32_t width = row.Size.Width;
-        const std::uint32_t height = row.Size.Height;
-        switch (sortKey) {
-        case skExtension:
-            AppendFolded(key, caption);
-            AppendHex(key, width);
-            AppendHex(key, height);
-            AppendFolded(key, name);
-            break;
-        case skWidth:
-            AppendHex(key, width);
-            AppendFolded(key, caption);
-            AppendHex(key, height);
-            AppendFolded(key, name);
-            break;
-        case skHeight:
-            AppendHex(key, height);
-            AppendFolded(key, caption);
-            AppendHex(key, width);
-            AppendFolded(key, name);
-            break;
-        case skName:
-            AppendFolded(key, name);
-            AppendFolded(key, caption);
-            AppendHex(key, width);
-            AppendHex(key, height);
-            break;
-        default:
-            break;
-        }
-    }
-
-private:
-    tNameExt parts_;
-};
-
 }  // namespace
 
 void AppendSortKey(std::string &key, const ImageRow &row, int sortKey)
 {
-    KeyBuilder().Append(key, row, sortKey);
+    const NameExtView parts = SplitNameExtView(row.Name);
+    const std::string_view caption = parts.Ext;
+    const std::string_view name = parts.Name;
+    const std::uint32_t width = row.Size.Width;
+    const std::uint32_t height = row.Size.Height;
+    switch (sortKey) {
+    case skExtension:
+        AppendFolded(key, caption);
+        AppendHex(key, width);
+        AppendHex(key, height);
+        AppendFolded(key, name);
+        break;
+    case skWidth:
+        AppendHex(key, width);
+        AppendFolded(key, caption);
+        AppendHex(key, height);
+        AppendFolded(key, name);
+        break;
+    case skHeight:
+        AppendHex(key, height);
+        AppendFolded(key, caption);
+        AppendHex(key, width);
+        AppendFolded(key, name);
+        break;
+    case skName:
+        AppendFolded(key, name);
+        AppendFolded(key, caption);
+        AppendHex(key, width);
+        AppendHex(key, height);
+        break;
+    default:
+        break;
+    }
 }
 
 std::string SortKeyText(const ImageRow &row, int sortKey)
@@ -89,24 +77,6 @@ std::string SortKeyText(const ImageRow &row, int sortKey)
 }
 
 namespace {
-
-// The name and the caption of a file name as SplitNameExt splits them, without copies.
-struct NameParts {
-    std::string_view Name;
-    std::string_view Caption;
-};
-
-NameParts PartsOf(std::string_view path)
-{
-    const char *data = path.data();
-    const void *slash = path.empty() ? nullptr : ::memrchr(data, '/', path.size());
-    const std::size_t begin = slash ? std::size_t(static_cast<const char *>(slash) - data) + 1 : 0;
-    const void *dot = begin == path.size() ? nullptr : ::memrchr(data + begin, '.', path.size() - begin);
-    if (!dot)
-        return {path.substr(begin), {}};
-    const std::size_t at = std::size_t(static_cast<const char *>(dot) - data);
-    return {path.substr(begin, at - begin), path.substr(at + 1)};
-}
 
 // Whether a row's fields, compared one after the other, order as its key text does. A
 // byte at or below the field's end would, in the text, meet the bytes of the next field
@@ -220,10 +190,10 @@ public:
         }();
         for (std::size_t position = 0; position < count; ++position) {
             const ImageRow &row = rows_[position];
-            const NameParts parts = PartsOf(row.Name);
+            const NameExtView parts = SplitNameExtView(row.Name);
             if (!firstRead(position, row, parts))
                 return false;
-            ReadHead(std::uint32_t(position), captions_ ? parts.Caption : parts.Name, 0);
+            ReadHead(std::uint32_t(position), captions_ ? parts.Ext : parts.Name, 0);
         }
         positions_.resize(count);
         scratch.resize(count);
@@ -263,8 +233,8 @@ private:
 
     std::string_view Field(std::uint32_t position) const
     {
-        const NameParts parts = PartsOf(rows_[position].Name);
-        return captions_ ? parts.Caption : parts.Name;
+        const NameExtView parts = SplitNameExtView(rows_[position].Name);
+        return captions_ ? parts.Ext : parts.Name;
     }
 
     void ReadHead(std::uint32_t position, std::string_view field, std::size_t depth)
@@ -513,15 +483,15 @@ RowOrder SortedOrder(const std::vector<ImageRow> &rows, const SortState &state, 
         bool fewCaptions = true;
         std::uint32_t maxWidth = 0, maxHeight = 0;
         const std::size_t mostByText = rows.size() / 64;
-        const auto firstRead = [&](std::size_t position, const ImageRow &row, const NameParts &parts) {
+        const auto firstRead = [&](std::size_t position, const ImageRow &row, const NameExtView &parts) {
             maxWidth = std::max(maxWidth, row.Size.Width);
             maxHeight = std::max(maxHeight, row.Size.Height);
-            fewCaptions = fewCaptions && captions.Add(position, parts.Caption);
+            fewCaptions = fewCaptions && captions.Add(position, parts.Ext);
             if (!FieldsOrderAsText(row.Name))
                 ranks.byText_.push_back(std::uint32_t(position));
             return ranks.byText_.size() <= mostByText;
         };
-        const auto noMore = [](std::size_t, const ImageRow &, const NameParts &) { return true; };
+        const auto noMore = [](std::size_t, const ImageRow &, const NameExtView &) { return true; };
         ranks.allByText_ = rows.size() > std::numeric_limits<std::uint32_t>::max() ||
                            !FieldRanker(rows, false).Run(ranks.names_, firstRead) ||
                            !(captions.Rank(ranks.captions_) || FieldRanker(rows, true).Run(ranks.captions_, noMore));
@@ -631,10 +601,9 @@ RowOrder SortedOrderByText(const std::vector<ImageRow> &rows, const SortState &s
     std::string keys;
     keys.reserve(rows.size() * 32);
     std::vector<Entry> entries(rows.size());
-    KeyBuilder builder;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::size_t start = keys.size();
-        builder.Append(keys, rows[i], state.SortKey);
+        AppendSortKey(keys, rows[i], state.SortKey);
         entries[i] = {HeadAt(keys, start), HeadAt(keys, start + 8), start, keys.size() - start, i};
     }
 
