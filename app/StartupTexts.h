@@ -1,5 +1,6 @@
 #pragma once
-// The texts of the start-up windows: the splash and the already-running notice.
+// The texts of the start-up windows: the splash, the already-running notice and the
+// warning of a changed program file.
 
 #include "core/text/BilingualText.h"
 
@@ -15,6 +16,12 @@ inline constexpr char SingleInstanceName[] = "One_Instalation_Program_Quillet_16
 struct StartupTextTable {
     BilingualText loading;         // the splash
     BilingualText alreadyRunning;  // the notice
+    // The warning of a changed program file: its title, its text (%1: the file's path),
+    // and its Exit button (the Continue button is the shared one).
+    BilingualText changedProgramTitle;
+    BilingualText changedProgramText;
+    BilingualText changedProgramExit;
+    BilingualText changedProgramExitHint;
 };
 
 const StartupTextTable &StartupTexts();

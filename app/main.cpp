@@ -16,8 +16,10 @@
 #include "app/StartupTexts.h"
 #include "app/TfrmLoading.h"
 #include "app/TfrmRunning.h"
+#include "app/TfrmSelfCheck.h"
 #include "app/failure/QuilletApplication.h"
 #include "app/failure/tExceptClass.h"
+#include "core/integrity/SelfCheck.h"
 #include "core/settings/Settings.h"
 #include "core/startup/StartArguments.h"
 #include "platform/cursors/CursorSlots.h"
@@ -53,6 +55,11 @@ int main(int argc, char **argv)
     case StartArguments::ShowVersion:
         Print(stdout, StartVersion());
         return 0;
+    case StartArguments::SelfCheck: {
+        const IntegrityVerdict verdict = CheckRunningProgram();
+        Print(stdout, SelfCheckReport(verdict, RunningProgramPath()) + u'\n');
+        return verdict.intact() ? 0 : 1;
+    }
     case StartArguments::BadUsage:
         Print(stderr, QStringLiteral("quillet: %1\nTry “quillet --help” for more information.\n").arg(start.Error));
         return 2;
@@ -109,6 +116,13 @@ int main(int argc, char **argv)
             ReleaseCursors();
             return 1;
         }
+    }
+
+    // The program's file against the digest the build sealed into it; a changed file
+    // starts only when the user says so, this time.
+    if (!CheckRunningProgram().intact() && !TfrmSelfCheck::AskToContinue(RunningProgramPath())) {
+        ReleaseCursors();
+        return 1;
     }
 
     auto *splash = new TfrmLoading;

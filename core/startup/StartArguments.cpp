@@ -49,6 +49,9 @@ StartArguments ParseStartArguments(const std::vector<std::string> &arguments)
         } else if (!optionsEnd && (argument == "-v" || argument == "--version")) {
             if (result.What == StartArguments::Run)
                 result.What = StartArguments::ShowVersion;
+        } else if (!optionsEnd && argument == "--self-check") {
+            if (result.What == StartArguments::Run)
+                result.What = StartArguments::SelfCheck;
         } else if (!optionsEnd && argument.size() > 1 && argument[0] == '-') {
             return Bad(QStringLiteral("unknown option “%1”").arg(Shown(argument)));
         } else {
@@ -108,6 +111,8 @@ QString StartUsage()
         "\n"
         "  -h, --help     show this help and exit\n"
         "  -v, --version  show the version and exit\n"
+        "  --self-check   check that the program file is the one that was built, print the\n"
+        "                 result and exit (0 when it is, 1 when it is not)\n"
         "\n"
         "With \"Run only one application\" on, a folder given while Quillet runs opens in the\n"
         "running window. quillet-scan gives the same lists on the command line.\n");

@@ -10,7 +10,7 @@
 namespace quillet {
 
 struct StartArguments {
-    enum Action { Run, ShowHelp, ShowVersion, BadUsage };
+    enum Action { Run, ShowHelp, ShowVersion, SelfCheck, BadUsage };
     Action What = Run;
     // Run: the path given (as typed, or the path of a file:// URL), empty when none.
     std::string Path;
@@ -18,8 +18,9 @@ struct StartArguments {
     QString Error;
 };
 
-// The arguments after the program's name: "-h"/"--help", "-v"/"--version", "--" (what
-// follows is a path even when it begins with "-"), and at most one FOLDER or FILE.
+// The arguments after the program's name: "-h"/"--help", "-v"/"--version",
+// "--self-check", "--" (what follows is a path even when it begins with "-"), and at
+// most one FOLDER or FILE.
 StartArguments ParseStartArguments(const std::vector<std::string> &arguments);
 
 // Where the start shows the list: an absolute folder (ending in "/", links resolved)

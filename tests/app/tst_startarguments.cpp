@@ -19,7 +19,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("error");
         const int run = StartArguments::Run, help = StartArguments::ShowHelp, version = StartArguments::ShowVersion,
-                  bad = StartArguments::BadUsage;
+                  bad = StartArguments::BadUsage, selfCheck = StartArguments::SelfCheck;
         QTest::newRow("nothing") << QStringList{} << run << "" << "";
         QTest::newRow("a folder") << QStringList{"/srv/pictures"} << run << "/srv/pictures" << "";
         QTest::newRow("a relative file") << QStringList{"shot.png"} << run << "shot.png" << "";
@@ -29,6 +29,10 @@ private slots:
         QTest::newRow("version") << QStringList{"--version"} << version << "" << "";
         QTest::newRow("short version") << QStringList{"-v"} << version << "" << "";
         QTest::newRow("the first of help and version") << QStringList{"-v", "--help"} << version << "" << "";
+        QTest::newRow("self-check") << QStringList{"--self-check"} << selfCheck << "" << "";
+        QTest::newRow("self-check ignores a path") << QStringList{"/srv", "--self-check"} << selfCheck << "" << "";
+        QTest::newRow("-- then --self-check is a name") << QStringList{"--", "--self-check"} << run << "--self-check"
+                                                        << "";
         QTest::newRow("unknown long option") << QStringList{"--recursive", "/srv"} << bad << ""
                                              << "unknown option “--recursive”";
         QTest::newRow("Qt's own options are not ours") << QStringList{"-platform", "offscreen"} << bad << ""
