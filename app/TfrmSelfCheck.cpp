@@ -12,9 +12,8 @@ namespace quillet {
 
 namespace {
 
-// "Продолжить" with its glyph needs more room than the message window's Yes.
-constexpr int continueWidth = 100;
-constexpr int exitLeft = continueWidth + 5;
+// The message window's buttons: Yes 75 wide, then 5 pixels, Close 90 wide.
+constexpr int buttonGap = 5;
 constexpr int exitWidth = 90;
 
 }  // namespace
@@ -22,9 +21,6 @@ constexpr int exitWidth = 90;
 TfrmSelfCheck::TfrmSelfCheck(const QString &programPath, QWidget *parent)
     : TfrmKavoMsg(OwnerFrame{0, 0, 0, 0}, QString(), mkWarningYesCancel, true, parent), programPath_(programPath)
 {
-    pnlButton->resize(exitLeft + exitWidth + 5, pnlButton->height());
-    btnOk->resize(continueWidth, btnOk->height());
-    btnClose->setGeometry(exitLeft, btnClose->y(), exitWidth, btnClose->height());
     // Enter answers Exit as Escape does: going on takes a deliberate click.
     btnClose->setDefault(true);
     ApplyTexts();
@@ -39,6 +35,10 @@ void TfrmSelfCheck::ApplyTexts()
     SetHint(btnOk, shared.continueButton.hint.text());
     btnClose->setText(texts.changedProgramExit.text());
     SetHint(btnClose, texts.changedProgramExitHint.text());
+    // "Продолжить" with its glyph needs more room than the message window's Yes.
+    btnOk->resize(qMax(btnOk->width(), btnOk->sizeHint().width()), btnOk->height());
+    btnClose->setGeometry(btnOk->width() + buttonGap, btnClose->y(), exitWidth, btnClose->height());
+    pnlButton->resize(btnClose->x() + exitWidth + buttonGap, pnlButton->height());
     lblTitle->setText(texts.changedProgramText.text().arg(programPath_));
     lblTitle->adjustSize();
     setCaptionText(texts.changedProgramTitle.text());

@@ -118,7 +118,7 @@ private slots:
         QTest::newRow("a code byte") << "code" << "its digest does not match";
         QTest::newRow("a byte of a program text") << "text" << "its digest does not match";
         QTest::newRow("cut short in a loaded segment") << "truncate" << "cut short";
-        QTest::newRow("slot zeroed") << "zero slot" << "holds no digest";
+        QTest::newRow("slot zeroed") << "zero slot" << "it holds no digest";
         QTest::newRow("slot edited") << "edit slot" << "its digest does not match";
     }
     void changedCopiesFail()

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <functional>
 
 #include "app/TfrmSelfCheck.h"
@@ -76,7 +77,7 @@ private slots:
         for (QAbstractButton *button : {window.continueButton(), window.exitButton()}) {
             const QRect place(button->mapTo(&window, QPoint(0, 0)), button->size());
             QVERIFY(window.rect().contains(place));
-            QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) < button->width());
+            QVERIFY(button->sizeHint().width() <= button->width());
         }
         QVERIFY(!window.imgIcon->pixmap().isNull());
     }
