@@ -259,7 +259,7 @@ std::optional<std::uint64_t> FindSectionAddress(int fd, const char *name, std::u
             continue;
         if (std::memcmp(wanted.data(), name, nameLength + 1) != 0)
             continue;
-        if (section.get(shape.shTypeAt, 4) != SHT_PROGBITS || section.get(shape.shSizeAt, shape.shWordWidth) != size)
+        if (section.get(shape.shTypeAt, 4) != SHT_PROGBITS || section.get(shape.shSizeAt, shape.shWordWidth) < size)
             return std::nullopt;
         return section.get(shape.shAddrAt, shape.shWordWidth);
     }

@@ -56,7 +56,7 @@ std::optional<std::uint64_t> SlotOffsetOfAddress(const ExecutableLayout &layout,
 
 // The virtual address of the section named name, read from the section headers (which
 // only the build and the tests use: the running program knows where its slot is), when
-// it is a section of exactly size bytes that holds file data.
+// it is a section of at least size bytes that holds file data (a sanitizer may pad it).
 std::optional<std::uint64_t> FindSectionAddress(int fd, const char *name, std::uint64_t size);
 
 struct DigestRead {

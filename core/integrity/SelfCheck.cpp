@@ -104,7 +104,7 @@ QString SealExecutable(const std::string &path)
         return QStringLiteral("%1: %2").arg(shown, layout.Error);
     const std::optional<std::uint64_t> address = FindSectionAddress(file.get(), DigestSectionName, DigestSize);
     if (!address)
-        return QStringLiteral("%1: no %2-byte section %3").arg(shown).arg(DigestSize).arg(QLatin1String(DigestSectionName));
+        return QStringLiteral("%1: no section %2 of %3 bytes").arg(shown, QLatin1String(DigestSectionName)).arg(DigestSize);
     const std::optional<std::uint64_t> slotOffset = SlotOffsetOfAddress(*layout.Layout, *address);
     if (!slotOffset)
         return QStringLiteral("%1: the section %2 is not in a loaded segment").arg(shown, QLatin1String(DigestSectionName));

@@ -94,7 +94,8 @@ private slots:
         slotAddress_ = SlotAddress(program);
         QVERIFY(slotAddress_ != 0);
         slot_ = SectionOf(original_, DigestSectionName);
-        QCOMPARE(slot_.size, qsizetype(DigestSize));
+        QVERIFY(slot_.size >= qsizetype(DigestSize));  // a sanitizer may pad it
+        slot_.size = DigestSize;
     }
 
     void builtProgramIsIntact()
