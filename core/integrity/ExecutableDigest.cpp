@@ -4,9 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include <QCryptographicHash>
-
 #include <elf.h>
+#include <gcrypt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,32 @@ constexpr std::uint64_t maximumHeaderEntries = 4096;
 constexpr std::size_t blockSize = std::size_t(1) << 20;
 
 QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// SHA-256 from libgcrypt, which must be told the version it is used with before its
+// first use (a repeated call is harmless).
+class Sha256 {
+public:
+    Sha256()
+    {
+        static const bool initialised = gcry_check_version(GCRYPT_VERSION) != nullptr;
+        if (initialised && gcry_md_open(&handle_, GCRY_MD_SHA256, 0) != 0)
+            handle_ = nullptr;
+    }
+    ~Sha256() { gcry_md_close(handle_); }
+    Sha256(const Sha256 &) = delete;
+    Sha256 &operator=(const Sha256 &) = delete;
+
+    bool valid() const { return handle_ != nullptr; }
+    void add(const void *bytes, std::size_t count) { gcry_md_write(handle_, bytes, count); }
+    QByteArray result()
+    {
+        const auto *digest = gcry_md_read(handle_, GCRY_MD_SHA256);
+        return QByteArray(reinterpret_cast<const char *>(digest), qsizetype(DigestSize));
+    }
+
+private:
+    gcry_md_hd_t handle_ = nullptr;
+};
 
 // pread that retries on EINTR and fills count bytes unless the file ends first.
 ssize_t ReadAt(int fd, void *buffer, std::size_t count, std::uint64_t offset)
@@ -272,7 +297,11 @@ DigestRead ComputeExecutableDigest(int fd, const ExecutableLayout &layout, std::
     std::vector<ByteRange> zeroed = layout.SectionTableFields;
     zeroed.push_back({slotOffset, DigestSize});
 
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
+    if (!hash.valid()) {
+        result.Error = QStringLiteral("no SHA-256 (libgcrypt) to compute its digest with");
+        return result;
+    }
     std::vector<char> block(blockSize);
     for (const LoadedSegment &segment : layout.Segments) {
         std::uint64_t done = 0;
@@ -294,7 +323,7 @@ DigestRead ComputeExecutableDigest(int fd, const ExecutableLayout &layout, std::
                 if (from < to)
                     std::memset(block.data() + (from - at), 0, std::size_t(to - from));
             }
-            hash.addData(QByteArrayView(block.data(), qsizetype(count)));
+            hash.add(block.data(), count);
             done += count;
         }
     }
