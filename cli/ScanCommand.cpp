@@ -79,8 +79,9 @@ Options:
                    per line ("-": standard input); with -0 the names end with NUL
   --format FORMAT  how records are written: "tsv" (the default, as above), "csv"
                    or "json" (see Formats)
-  --sort KEY       order the rows by ext, width, height or name, as the main list
-                   does (without it: the operands' and the file system's order)
+  --sort KEY       order the rows by ext, width, height or name (the file's name,
+                   whatever its folder), as the main list does (without it: the
+                   operands' and the file system's order)
   --desc           with --sort, in descending order
   --count          after the rows, print the totals: files seen, rows per kind,
                    rows per size class and read errors

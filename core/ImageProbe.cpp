@@ -410,7 +410,9 @@ ImageKind ProbeOpenFile(int fd, ImageKind kind, ImageSize &size);
 ImageKind KindOfContent(const unsigned char *head, std::size_t length)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(head), length);
-    auto at = [&](std::size_t offset, std::string_view text) { return bytes.substr(offset).starts_with(text); };
+    auto at = [&](std::size_t offset, std::string_view text) {
+        return offset <= length && bytes.substr(offset).starts_with(text);
+    };
     using namespace std::string_view_literals;
     if (at(0, "\xFF\xD8\xFF"sv))
         return ikJpg;
