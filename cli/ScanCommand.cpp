@@ -112,9 +112,10 @@ Formats:
   json  JSON Lines: one object per line, {"kind","width","height","path"} per row;
         the totals and the statistics lines as {"label","value"} (a number where
         the value is one); each folder of --recursive as {"files","kinds","folder"}.
-        A name that is not valid UTF-8 is written with each byte that is not part
-        of a valid sequence as U+FFFD, and its exact bytes follow in base64 as
-        "path_base64" ("folder_base64"); a valid name has no such member.
+        A name that is not valid UTF-8 is written with each ill-formed part as
+        U+FFFD (as Unicode's decoders replace them: Python's errors="replace"),
+        and its exact bytes follow in base64 as "path_base64" ("folder_base64");
+        a valid name has no such member.
 
 Texts are in English (the lines, the table's header and the report), whatever
 language the program's window uses; the report's numbers follow the locale.

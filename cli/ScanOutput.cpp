@@ -26,12 +26,14 @@ bool AllDigits(std::string_view text)
     return true;
 }
 
-// The length of the well-formed UTF-8 sequence at the start of bytes; 0 when there is
-// none.
-std::size_t Utf8SequenceLength(std::string_view bytes)
+// The UTF-8 sequence at the start of bytes: its length when it is well-formed (complete
+// true); otherwise the length of its longest start that could still have become one,
+// at least 1, which a decoder replaces by one U+FFFD (Unicode's "maximal subpart").
+std::size_t Utf8Sequence(std::string_view bytes, bool &complete)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = byte(0);
+    complete = true;
     if (lead < 0x80)
         return 1;
     std::size_t length = 0;
@@ -51,15 +53,17 @@ std::size_t Utf8SequenceLength(std::string_view bytes)
         if (lead == 0xF4)
             high = 0x8F;  // nothing past U+10FFFF
     } else {
-        return 0;
+        complete = false;
+        return 1;
     }
-    if (bytes.size() < length || byte(1) < low || byte(1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-            return 0;
+    std::size_t at = 1;
+    for (; at < length && at < bytes.size(); ++at) {
+        const unsigned char b = byte(at);
+        if (at == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF))
+            break;
     }
-    return length;
+    complete = at == length;
+    return at;
 }
 
 // A CSV field after RFC 4180: in quotes, each quote doubled; line breaks and commas
@@ -122,13 +126,10 @@ std::string Escaped(std::string_view bytes)
 
 bool IsValidUtf8(std::string_view bytes)
 {
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t length = Utf8SequenceLength(bytes.substr(at));
-        if (length == 0)
-            return false;
-        at += length;
-    }
-    return true;
+    bool complete = true;
+    for (std::size_t at = 0; at < bytes.size() && complete;)
+        at += Utf8Sequence(bytes.substr(at), complete);
+    return complete;
 }
 
 void AppendJsonString(std::string &line, std::string_view bytes)
@@ -138,14 +139,13 @@ void AppendJsonString(std::string &line, std::string_view bytes)
     for (std::size_t at = 0; at < bytes.size();) {
         const unsigned char b = static_cast<unsigned char>(bytes[at]);
         if (b >= 0x80) {
-            const std::size_t length = Utf8SequenceLength(bytes.substr(at));
-            if (length == 0) {
-                line.append("\xEF\xBF\xBD");  // U+FFFD
-                ++at;
-            } else {
+            bool complete = true;
+            const std::size_t length = Utf8Sequence(bytes.substr(at), complete);
+            if (complete)
                 line.append(bytes.substr(at, length));
-                at += length;
-            }
+            else
+                line.append("\xEF\xBF\xBD");  // U+FFFD
+            at += length;
             continue;
         }
         switch (b) {

@@ -28,7 +28,8 @@ std::string Escaped(std::string_view bytes);
 bool IsValidUtf8(std::string_view bytes);
 
 // A JSON string of bytes: well-formed UTF-8 as it is (quotes, backslashes and control
-// characters escaped); each byte that is not part of well-formed UTF-8 becomes U+FFFD.
+// characters escaped); each ill-formed part becomes U+FFFD, as Unicode's decoders
+// replace them (one for each maximal subpart: a cut sequence is one, a stray byte one).
 void AppendJsonString(std::string &line, std::string_view bytes);
 
 class ScanWriter {
