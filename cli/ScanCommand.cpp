@@ -385,6 +385,8 @@ private:
         ImageRow row;
         row.Kind = ProbeImageSizeAt(AT_FDCWD, file.c_str(), row.Size, ProbeTarget::AnyName, listing_.Rule);
         row.Group = KindToGroup(row.Kind);
+        if (!named && row.Size.Unreadable)
+            return Warn(file, nullptr);
         if (!named) {
             // By content: listed when the bytes show a kind of the filter's.
             const int group = row.Group;

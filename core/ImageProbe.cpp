@@ -456,17 +456,29 @@ ImageKind KindOfContent(const unsigned char *head, std::size_t length)
         return ikNone;
     }
     // SVG: text whose first element, after a declaration, comments or a document type,
-    // is <svg>, found within the bytes given.
-    std::size_t start = bytes.starts_with("\xEF\xBB\xBF"sv) ? 3 : 0;
-    while (start < length && (bytes[start] == ' ' || bytes[start] == '\t' || bytes[start] == '\r' || bytes[start] == '\n'))
-        ++start;
-    if (start < length && bytes[start] == '<') {
-        std::size_t open = bytes.find("<svg"sv, start);
-        if (open != std::string_view::npos && open + 4 < length) {
-            const char after = bytes[open + 4];
-            if (after == ' ' || after == '>' || after == '\t' || after == '\r' || after == '\n' || after == '/')
-                return ikSvg;
-        }
+    // is <svg>, all within the bytes given.
+    std::size_t pos = bytes.starts_with("\xEF\xBB\xBF"sv) ? 3 : 0;
+    for (;;) {
+        while (pos < length && (bytes[pos] == ' ' || bytes[pos] == '\t' || bytes[pos] == '\r' || bytes[pos] == '\n'))
+            ++pos;
+        std::string_view close;
+        if (at(pos, "<?"sv))
+            close = "?>"sv;
+        else if (at(pos, "<!--"sv))
+            close = "-->"sv;
+        else if (at(pos, "<!DOCTYPE"sv))
+            close = bytes.find('[', pos) < bytes.find('>', pos) ? "]>"sv : ">"sv;  // an internal subset
+        else
+            break;
+        const std::size_t end = bytes.find(close, pos + 2);
+        if (end == std::string_view::npos)
+            return ikNone;
+        pos = end + close.size();
+    }
+    if (at(pos, "<svg"sv) && pos + 4 < length) {
+        const char after = bytes[pos + 4];
+        if (after == ' ' || after == '>' || after == '\t' || after == '\r' || after == '\n' || after == '/')
+            return ikSvg;
     }
     return ikNone;
 }

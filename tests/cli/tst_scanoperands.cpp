@@ -236,7 +236,11 @@ private slots:
         QTest::newRow("TIFF") << TiffBytes(false, false, 19, 20, TiffValue::Short) << int(ikTif) << 19u << 20u;
         QTest::newRow("BigTIFF") << TiffBytes(true, true, 21, 22, TiffValue::Long) << int(ikTif) << 21u << 22u;
         QTest::newRow("SVG") << SvgBytes(30, 20) << int(ikSvg) << 30u << 20u;
-        QTest::newRow("text") << QByteArray("<html><body>svg</body></html>") << int(ikNone) << 0u << 0u;
+        QTest::newRow("SVG after a document type") << QByteArray("\xEF\xBB\xBF<!DOCTYPE svg [ <!ENTITY a \"b\"> ]>\n<svg width=\"5\" height=\"6\">")
+                                                   << int(ikSvg) << 5u << 6u;
+        QTest::newRow("HTML holding an svg") << QByteArray("<!DOCTYPE html><html><body><svg width=\"5\" height=\"6\">")
+                                             << int(ikNone) << 0u << 0u;
+        QTest::newRow("unclosed comment") << QByteArray("<!-- <svg width=\"5\" height=\"6\">") << int(ikNone) << 0u << 0u;
         QTest::newRow("empty") << QByteArray() << int(ikNone) << 0u << 0u;
         QTest::newRow("short BMP") << QByteArray("BM") << int(ikNone) << 0u << 0u;
     }
