@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,10 +14,14 @@
 #include <filesystem>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QLocale>
 
+#include "cli/ScanOutput.h"
+#include "core/FolderWalk.h"
 #include "core/ImageListing.h"
 #include "core/report/ReportDocument.h"
 #include "core/sorting/SortKeys.h"
@@ -30,62 +36,97 @@ namespace quillet {
 
 namespace {
 
-constexpr const char *Usage =
-    "Usage: quillet-scan [--kinds SET] [--filter KIND] [--sort KEY [--desc]] [--count] [-0] FOLDER\n"
-    "       quillet-scan --recursive [--kinds SET] [--filter KIND] [--report FILE] [-0] FOLDER\n"
-    "\n"
-    "Lists the image files of FOLDER as Quillet's main list shows them, one line each,\n"
-    "in the file system's order:\n"
-    "  EXT<TAB>WIDTH<TAB>HEIGHT<TAB>FILE NAME\n"
-    "\n"
-    "With --recursive, scans FOLDER with all its subfolders (hidden ones included, links\n"
-    "to folders not followed) as Quillet's \"Statistics by folders\" does, and prints\n"
-    "the lines of its statistics window, one LABEL<TAB>VALUE line each, then an empty\n"
-    "line and the per-folder table: a header, then one line per folder holding images:\n"
-    "  COUNT<TAB>I<TAB>B<TAB>G<TAB>J<TAB>Je<TAB>P<TAB>E<TAB>W<TAB>FOLDER\n"
-    "where each of the eight kind columns holds its mark when the folder has an image\n"
-    "of that kind and is empty otherwise (with --kinds all, the columns\n"
-    "Wp, A, H, X, T and S of the newer kinds follow W); FOLDER is \"..\" for FOLDER itself and\n"
-    "\"../SUB/PATH/\" for a subfolder. Numbers are printed without digit grouping.\n"
-    "\n"
-    "Options:\n"
-    "  --kinds SET      which kinds are listed: \"eight\" (the default) for ICO, BMP, GIF,\n"
-    "                   JPG, JPEG, PNG, EMF and WMF, as the program's window shows\n"
-    "                   them; \"all\" adds WEBP, AVIF, HEIC (.heic, .heif), JXL, TIFF\n"
-    "                   (.tif, .tiff) and SVG, as the window does with \"More kinds\"\n"
-    "  --filter KIND    only files of one kind: ICO, BMP, GIF, JPG, JPEG, PNG, EMF or WMF;\n"
-    "                   with --kinds all also WEBP, AVIF, HEIC, JXL, TIFF or SVG\n"
-    "  --sort KEY       order the rows by ext, width, height or name, as the main list\n"
-    "                   does (without it: the file system's order)\n"
-    "  --desc           with --sort, in descending order\n"
-    "  --count          after the rows, print the totals: files seen, rows per kind,\n"
-    "                   rows per size class and read errors\n"
-    "  --recursive      the statistics by folders of FOLDER, as above\n"
-    "  --report FILE    also save the report of the statistics by folders, the same file\n"
-    "                   the window's Save writes: rich text when FILE ends in \".rtf\",\n"
-    "                   plain text when it ends in \".txt\". Implies --recursive. An\n"
-    "                   existing FILE is replaced only once the new report is complete\n"
-    "  -0, --null       end every line with a NUL byte instead of a newline, and write\n"
-    "                   names and folders byte for byte, without escapes\n"
-    "  --help           show this text\n"
-    "  --version        show the version\n"
-    "\n"
-    "--sort, --desc and --count apply to the folder listing and cannot be combined\n"
-    "with --recursive or --report.\n"
-    "\n"
-    "Texts are in English (the lines, the table's header and the report), whatever\n"
-    "language the program's window uses; the report's numbers follow the locale.\n"
-    "A width or height of 0 means the size is not known.\n"
-    "\n"
-    "Each file and each folder is one line, whatever its name holds: in names and\n"
-    "folders a backslash is written \\\\, a tab \\t, a newline \\n, a carriage return\n"
-    "\\r and any other control byte \\xHH (two hexadecimal digits); other bytes are\n"
-    "written as they are.\n"
-    "\n"
-    "Exit status: 0 when every file could be read; 1 when some file or subfolder could\n"
-    "not be read (a warning on stderr names each, and its line is still printed); 2 on\n"
-    "bad usage, a FOLDER that cannot be read, or output or a report that cannot be\n"
-    "written.\n";
+constexpr const char *Usage = R"usage(Usage: quillet-scan [OPTION]... FILE|FOLDER...
+       quillet-scan [OPTION]... --files-from LIST [FILE|FOLDER]...
+       quillet-scan --recursive [--report FILE] [OPTION]... FOLDER
+
+Lists image files with their width and height, read from each file's first bytes,
+one row each:
+  EXT<TAB>WIDTH<TAB>HEIGHT<TAB>PATH
+A FOLDER gives the image files it holds, as Quillet's main list shows them, in the
+file system's order; a FILE gives its own row when its extension is one of the kinds
+listed (as the list chooses files). The rows follow the operands' order. PATH is the
+name below FOLDER when FOLDER is the only operand; with several operands or a list,
+every PATH starts with the operand it comes from, as given.
+
+With --recursive, scans FOLDER with all its subfolders (hidden ones included, links
+to folders not followed) as Quillet's "Statistics by folders" does, and prints
+the lines of its statistics window, one LABEL<TAB>VALUE line each, then an empty
+line and the per-folder table: a header, then one line per folder holding images:
+  COUNT<TAB>I<TAB>B<TAB>G<TAB>J<TAB>Je<TAB>P<TAB>E<TAB>W<TAB>FOLDER
+where each of the eight kind columns holds its mark when the folder has an image
+of that kind and is empty otherwise (with --kinds all, the columns
+Wp, A, H, X, T and S of the newer kinds follow W); FOLDER is ".." for FOLDER itself
+and "../SUB/PATH/" for a subfolder. Numbers are printed without digit grouping.
+
+Options:
+  --kinds SET      which kinds are listed: "eight" (the default) for ICO, BMP, GIF,
+                   JPG, JPEG, PNG, EMF and WMF, as the program's window shows
+                   them; "all" adds WEBP, AVIF, HEIC (.heic, .heif), JXL, TIFF
+                   (.tif, .tiff) and SVG, as the window does with "More kinds"
+  --filter KIND    only files of one kind: ICO, BMP, GIF, JPG, JPEG, PNG, EMF or WMF;
+                   with --kinds all also WEBP, AVIF, HEIC, JXL, TIFF or SVG
+  --tree           list every image of each FOLDER and all its subfolders (hidden
+                   ones included, links to folders not followed), in the walk's
+                   order, depth first; PATH is the file's path below FOLDER
+  --by-content     size each file by the kind its first bytes show, not its
+                   extension (a JPEG named .png is listed as JPG with its size);
+                   EXT is then that kind; a file whose bytes show no known kind is
+                   sized by its extension. Files are still chosen by extension,
+                   except a FILE operand, which is also listed when its bytes show
+                   a kind of the filter's
+  --files-from LIST  also list the files and folders named in the file LIST, one
+                   per line ("-": standard input); with -0 the names end with NUL
+  --format FORMAT  how records are written: "tsv" (the default, as above), "csv"
+                   or "json" (see Formats)
+  --sort KEY       order the rows by ext, width, height or name (the file's name,
+                   whatever its folder), as the main list does (without it: the
+                   operands' and the file system's order)
+  --desc           with --sort, in descending order
+  --count          after the rows, print the totals: files seen, rows per kind,
+                   rows per size class and read errors
+  --recursive      the statistics by folders of FOLDER, as above
+  --report FILE    also save the report of the statistics by folders, the same file
+                   the window's Save writes: rich text when FILE ends in ".rtf",
+                   plain text when it ends in ".txt". Implies --recursive. An
+                   existing FILE is replaced only once the new report is complete
+  -0, --null       end every tsv record with a NUL byte instead of a newline, and
+                   write names and folders byte for byte, without escapes; a LIST
+                   of --files-from is then read as NUL-separated names
+  -h, --help       show this text
+  --version        show the version
+
+--sort, --desc, --count and --tree apply to the listing and cannot be combined
+with --recursive or --report, which take exactly one FOLDER.
+
+Formats:
+  tsv   tab-separated records as above. Each file and each folder is one line,
+        whatever its name holds: in names and folders a backslash is written \\,
+        a tab \t, a newline \n, a carriage return \r and any other control byte
+        \xHH (two hexadecimal digits); other bytes are written as they are.
+  csv   RFC 4180: a header line (kind,width,height,path), lines ended by CR LF,
+        every name in double quotes with each quote doubled; a name's bytes are
+        written as they are, line breaks included. The totals of --count follow
+        after an empty line, as a table "label,value"; --recursive writes its lines
+        as that table, then an empty line and the per-folder table.
+  json  JSON Lines: one object per line, {"kind","width","height","path"} per row;
+        the totals and the statistics lines as {"label","value"} (a number where
+        the value is one); each folder of --recursive as {"files","kinds","folder"}.
+        A name that is not valid UTF-8 is written with each ill-formed part as
+        U+FFFD (as Unicode's decoders replace them: Python's errors="replace"),
+        and its exact bytes follow in base64 as "path_base64" ("folder_base64");
+        a valid name has no such member.
+
+Texts are in English (the lines, the table's header and the report), whatever
+language the program's window uses; the report's numbers follow the locale.
+A width or height of 0 means the size is not known.
+
+Exit status: 0 when every file could be read; 1 when some operand, file or subfolder
+could not be read (a warning on stderr names each, the others are still listed, and
+the row of an unreadable file is still printed, with size 0 x 0); 2 on bad usage, a
+LIST or a --recursive FOLDER that cannot be read, or output or a report that cannot
+be written.
+)usage";
 
 constexpr std::string_view SizeClassNames[SizeClassCount] = {"other", "unknown", "16", "24", "32",
                                                              "48",    "64",      "128", "256"};
@@ -120,92 +161,41 @@ int Fail(std::FILE *err, const std::string &message)
 
 void WriteText(std::FILE *out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
 
-// Appends bytes so that they stay within one field of one line: the backslash, tab,
-// newline and carriage return as \\, \t, \n, \r; every other control byte as \xHH.
-void AppendEscaped(std::string &line, std::string_view bytes)
+void AddTotals(ImageListTotals &sum, const ImageListTotals &part)
 {
-    static constexpr char hex[] = "0123456789abcdef";
-    auto plain = [](unsigned char b) { return b >= 0x20 && b != 0x7F && b != '\\'; };
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        // Most names have nothing to escape: copy each run of plain bytes at once.
-        std::size_t end = at;
-        while (end < bytes.size() && plain(static_cast<unsigned char>(bytes[end])))
-            ++end;
-        line.append(bytes.data() + at, end - at);
-        if (end == bytes.size())
-            break;
-        const unsigned char b = static_cast<unsigned char>(bytes[end]);
-        switch (b) {
-        case '\\': line.append("\\\\"); break;
-        case '\t': line.append("\\t"); break;
-        case '\n': line.append("\\n"); break;
-        case '\r': line.append("\\r"); break;
-        default: line.append("\\x").append(1, hex[b >> 4]).append(1, hex[b & 0xF]); break;
-        }
-        at = end + 1;
-    }
+    sum.FilesSeen += part.FilesSeen;
+    sum.ReadErrors += part.ReadErrors;
+    for (std::size_t g = 0; g < sum.GroupCounts.size(); ++g)
+        sum.GroupCounts[g] += part.GroupCounts[g];
+    for (std::size_t c = 0; c < sum.SizeClassCounts.size(); ++c)
+        sum.SizeClassCounts[c] += part.SizeClassCounts[c];
 }
 
-std::string Escaped(std::string_view bytes)
+// The EXT column: the extension of the name in upper case; by content, the kind the
+// bytes showed when that is another one.
+std::string KindText(const ImageRow &row, ProbeRule rule)
 {
-    std::string text;
-    AppendEscaped(text, bytes);
-    return text;
+    if (rule == ProbeRule::ByContent && row.Kind != ikNone && row.Kind != KindOfName(row.Name))
+        return AsciiUpperCopy(ImageExtensions[row.Kind].substr(1));
+    const std::string_view name = std::string_view(row.Name).substr(row.Name.rfind('/') + 1);
+    const size_t dot = name.rfind('.');
+    return AsciiUpperCopy(dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1));
 }
 
-// How records end and how names are written: lines with escapes, or NUL-ended records
-// with the bytes as they are (-0).
-struct RecordFormat {
-    bool Null = false;
-
-    char End() const { return Null ? '\0' : '\n'; }
-    void AppendName(std::string &line, std::string_view name) const
-    {
-        if (Null)
-            line.append(name);
-        else
-            AppendEscaped(line, name);
-    }
-};
-
-void AppendNumber(std::string &line, std::uint32_t value)
-{
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    line.append(digits, std::size_t(end - digits));
-}
-
-void WriteRow(std::FILE *out, const ImageRow &row, const RecordFormat &format, std::string &line)
-{
-    const std::string_view name = row.Name;
-    size_t dot = name.rfind('.');
-    std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-    line.clear();
-    format.AppendName(line, AsciiUpperCopy(ext));
-    line.push_back('\t');
-    AppendNumber(line, row.Size.Width);
-    line.push_back('\t');
-    AppendNumber(line, row.Size.Height);
-    line.push_back('\t');
-    format.AppendName(line, name);
-    line.push_back(format.End());
-    WriteText(out, line);
-}
-
-void WriteTotals(std::FILE *out, std::uint64_t rows, const ImageListTotals &totals, const RecordFormat &format,
-                 bool moreKinds)
+void WriteTotals(ScanWriter &writer, std::uint64_t rows, const ImageListTotals &totals, bool moreKinds)
 {
     auto line = [&](std::string_view label, std::uint64_t value) {
-        std::string text(label);
-        text.append("\t").append(std::to_string(value)).push_back(format.End());
-        WriteText(out, text);
+        writer.Label(label, std::to_string(value));
     };
-    WriteText(out, std::string(1, format.End()));
+    writer.Break();
+    writer.LabelsHeader();
     line("Files seen", totals.FilesSeen);
     line("Rows", rows);
-    for (int g = 0; g < ShownGroupCount(moreKinds); ++g)
-        line("Kind " + std::string(g == 0 ? std::string_view("none") : ImageGroupNames[g]), totals.GroupCounts[g]);
+    // Kinds beyond the set shown appear only where reading by content found them.
+    for (int g = 0; g < ImageGroupCount; ++g) {
+        if (g < ShownGroupCount(moreKinds) || totals.GroupCounts[g] > 0)
+            line("Kind " + std::string(g == 0 ? std::string_view("none") : ImageGroupNames[g]), totals.GroupCounts[g]);
+    }
     for (int c = 0; c < SizeClassCount; ++c)
         line("Size " + std::string(SizeClassNames[c]), totals.SizeClassCounts[c]);
     line("Read errors", totals.ReadErrors);
@@ -223,37 +213,41 @@ QString BareLabel(QString label)
     return label;
 }
 
-void WriteStatistics(std::FILE *out, const ScanResults &scan, const RecordFormat &format)
+void WriteStatistics(ScanWriter &writer, const ScanResults &scan)
 {
     // Plain digits: the lines are meant for scripts as much as for people.
+    writer.LabelsHeader();
     for (const StatisticsLine &line : ScanStatisticsLines(scan, English, QLocale::c())) {
-        QByteArray text = BareLabel(line.label).toUtf8();
-        if (line.look != StatisticsValueLook::Notice)
-            text.append('\t').append(line.value.toUtf8());
-        text.append(format.End());
-        WriteText(out, std::string_view(text.constData(), size_t(text.size())));
+        const QByteArray label = BareLabel(line.label).toUtf8();
+        const QByteArray value = line.value.toUtf8();
+        writer.Label(std::string_view(label.constData(), std::size_t(label.size())),
+                     line.look == StatisticsValueLook::Notice
+                         ? std::nullopt
+                         : std::optional<std::string_view>(std::string_view(value.constData(), std::size_t(value.size()))));
     }
 }
 
-void WriteFolderTable(std::FILE *out, const ScanResults &scan, const RecordFormat &format, bool moreKinds)
+void WriteFolderTable(ScanWriter &writer, const ScanResults &scan, bool moreKinds)
 {
     const FolderTableTexts &texts = StatDirTexts();
     const int groups = ShownGroupCount(moreKinds);
-    std::string line = std::string(1, format.End()) + texts.filesColumn[English].toStdString();
+    std::vector<std::string_view> marks, kinds;
     for (int group = 1; group < groups; ++group)
-        line.append("\t").append(GroupMarks[group]);
-    line.append("\t").append(texts.folderColumn[English].toStdString()).push_back(format.End());
-    WriteText(out, line);
+        marks.emplace_back(GroupMarks[group]);
+    writer.Break();
+    const std::string files = texts.filesColumn[English].toStdString();
+    const std::string folder = texts.folderColumn[English].toStdString();
+    writer.FoldersHeader(files, marks, folder);
     for (const FolderRow &row : scan.FolderRows) {
         if (row.Images == 0)
             continue;
-        line = std::to_string(row.Images);
-        for (int group = 1; group < groups; ++group)
-            line.append("\t").append(row.HasGroup(group) ? GroupMarks[group] : "");
-        line.push_back('\t');
-        format.AppendName(line, row.Key);
-        line.push_back(format.End());
-        WriteText(out, line);
+        marks.clear();
+        kinds.clear();
+        for (int group = 1; group < groups; ++group) {
+            marks.emplace_back(row.HasGroup(group) ? GroupMarks[group] : "");
+            kinds.emplace_back(row.HasGroup(group) ? ImageGroupNames[group] : std::string_view());
+        }
+        writer.Folder(row.Images, marks, kinds, row.Key);
     }
 }
 
@@ -308,21 +302,167 @@ private:
     bool warned_ = false;
 };
 
+// The listing of the operands, one after the other: their rows printed as they come, or
+// kept for --sort.
+class OperandListing {
+public:
+    OperandListing(ScanWriter &writer, std::FILE *err, const RowListing &listing, bool prefixed, bool keepRows)
+        : writer_(writer), err_(err), listing_(listing), masks_(FilterMasks(listing.FilterIndex, listing.MoreKinds)),
+          prefixed_(prefixed), keepRows_(keepRows)
+    {
+    }
+
+    void List(const std::string &operand)
+    {
+        struct stat st;
+        if (::stat(operand.c_str(), &st) != 0)
+            return Warn(operand, std::strerror(errno));
+        if (S_ISDIR(st.st_mode))
+            return ListFolder(operand);
+        if (!S_ISREG(st.st_mode))
+            return Warn(operand, "not a regular file or folder");
+        ListFile(operand);
+    }
+
+    bool Warned() const { return warned_; }
+    const ImageListTotals &Totals() const { return totals_; }
+    std::uint64_t RowCount() const { return rowCount_; }
+    std::vector<ImageRow> &Rows() { return rows_; }
+
+    void Write(const ImageRow &row)
+    {
+        writer_.Row(KindText(row, listing_.Rule), row.Size.Width, row.Size.Height, row.Name);
+    }
+
+private:
+    void Warn(const std::string &path, const char *reason)
+    {
+        warned_ = true;
+        if (reason)
+            std::fprintf(err_, "quillet-scan: cannot read \"%s\": %s\n", Escaped(path).c_str(), reason);
+        else
+            std::fprintf(err_, "quillet-scan: cannot read \"%s\"\n", Escaped(path).c_str());
+    }
+
+    void Take(ImageRow &row)
+    {
+        ++rowCount_;
+        if (keepRows_)
+            rows_.push_back(std::move(row));
+        else
+            Write(row);
+    }
+
+    void ListFolder(const std::string &folder)
+    {
+        if (DIR *dir = ::opendir(folder.c_str())) {
+            ::closedir(dir);
+        } else {
+            return Warn(folder, std::strerror(errno));
+        }
+        const std::string path = WithTrailingSlash(folder);
+        ImageListTotals totals;
+        StreamListedRows(
+            folder, listing_, totals,
+            [&](ImageRow &row) {
+                if (row.Size.Unreadable)
+                    Warn(path + row.Name, nullptr);
+                if (prefixed_)
+                    row.Name.insert(0, path);
+                Take(row);
+            },
+            [&](const std::string &relative) { Warn(path + relative, nullptr); });
+        AddTotals(totals_, totals);
+    }
+
+    void ListFile(const std::string &file)
+    {
+        ++totals_.FilesSeen;
+        const std::string_view name = std::string_view(file).substr(file.rfind('/') + 1);
+        const bool named = !name.starts_with('.') && masks_.Match(name);
+        if (!named && listing_.Rule == ProbeRule::ByName)
+            return;
+        ImageRow row;
+        row.Kind = ProbeImageSizeAt(AT_FDCWD, file.c_str(), row.Size, ProbeTarget::AnyName, listing_.Rule);
+        row.Group = KindToGroup(row.Kind);
+        if (!named && row.Size.Unreadable)
+            return Warn(file, nullptr);
+        if (!named) {
+            // By content: listed when the bytes show a kind of the filter's.
+            const int group = row.Group;
+            const bool shown = listing_.FilterIndex > 0 ? group == listing_.FilterIndex
+                                                        : group > 0 && group < ShownGroupCount(listing_.MoreKinds);
+            if (!shown)
+                return;
+        }
+        row.Class = SizeToClass(row.Size);
+        row.Name = file;
+        ++totals_.GroupCounts[row.Group];
+        ++totals_.SizeClassCounts[row.Class];
+        if (row.Size.Unreadable) {
+            ++totals_.ReadErrors;
+            Warn(file, nullptr);
+        }
+        Take(row);
+    }
+
+    ScanWriter &writer_;
+    std::FILE *err_;
+    const RowListing &listing_;
+    ExtensionMasks masks_;
+    bool prefixed_;
+    bool keepRows_;
+    bool warned_ = false;
+    ImageListTotals totals_;
+    std::uint64_t rowCount_ = 0;
+    std::vector<ImageRow> rows_;
+};
+
+// Hands each name of a --files-from list to name; false when the list cannot be read.
+bool ReadNameList(const std::string &list, bool nulSeparated, const std::function<void(const std::string &)> &name,
+                  std::string &error)
+{
+    std::FILE *in = list == "-" ? stdin : std::fopen(list.c_str(), "re");
+    if (!in) {
+        error = std::strerror(errno);
+        return false;
+    }
+    char *buffer = nullptr;
+    std::size_t capacity = 0;
+    ssize_t length;
+    const int separator = nulSeparated ? '\0' : '\n';
+    while ((length = ::getdelim(&buffer, &capacity, separator, in)) > 0) {
+        std::string entry(buffer, std::size_t(length));
+        if (entry.back() == char(separator))
+            entry.pop_back();
+        if (!entry.empty())
+            name(entry);
+    }
+    const bool failed = std::ferror(in);
+    if (failed)
+        error = std::strerror(errno);
+    std::free(buffer);
+    if (in != stdin)
+        std::fclose(in);
+    return !failed;
+}
+
 }  // namespace
 
 int RunScanCommandWith(ScanReportWriter writeReport, int argc, char **argv, std::FILE *out, std::FILE *err)
 {
-    int filterIndex = 0;
     std::optional<std::string_view> filterName;
-    bool moreKinds = false;
+    RowListing listing;
     bool count = false;
     bool recursive = false;
     std::optional<std::string> reportPath;
+    std::optional<std::string> filesFrom;
+    OutputFormat outputFormat = OutputFormat::Tsv;
     SortState sort;
     bool descending = false;
+    bool nullEnded = false;
     std::vector<std::string> operands;
     bool optionsEnded = false;
-    RecordFormat format;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
@@ -336,17 +476,30 @@ int RunScanCommandWith(ScanReportWriter writeReport, int argc, char **argv, std:
             WriteText(out, "quillet-scan " QUILLET_VERSION "\n");
             return 0;
         } else if (arg == "-0" || arg == "--null") {
-            format.Null = true;
+            nullEnded = true;
         } else if (arg == "--count") {
             count = true;
         } else if (arg == "--desc") {
             descending = true;
         } else if (arg == "--recursive") {
             recursive = true;
+        } else if (arg == "--tree") {
+            listing.Tree = true;
+        } else if (arg == "--by-content") {
+            listing.Rule = ProbeRule::ByContent;
         } else if (std::optional<std::string_view> file = OptionValue(arg, "--report", i, argc, argv)) {
             if (file->empty())
                 return Fail(err, "--report needs a file name ending in .rtf or .txt");
             reportPath = std::string(*file);
+        } else if (std::optional<std::string_view> list = OptionValue(arg, "--files-from", i, argc, argv)) {
+            if (list->empty())
+                return Fail(err, "--files-from needs a file (\"-\" for standard input)");
+            filesFrom = std::string(*list);
+        } else if (std::optional<std::string_view> name = OptionValue(arg, "--format", i, argc, argv)) {
+            const std::optional<OutputFormat> format = OutputFormatOfName(*name);
+            if (!format)
+                return Fail(err, "unknown format \"" + std::string(*name) + "\"; use tsv, csv or json");
+            outputFormat = *format;
         } else if (std::optional<std::string_view> key = OptionValue(arg, "--sort", i, argc, argv)) {
             static constexpr std::string_view keys[] = {"ext", "width", "height", "name"};
             auto found = std::find(std::begin(keys), std::end(keys), *key);
@@ -356,33 +509,43 @@ int RunScanCommandWith(ScanReportWriter writeReport, int argc, char **argv, std:
         } else if (std::optional<std::string_view> set = OptionValue(arg, "--kinds", i, argc, argv)) {
             if (*set != "eight" && *set != "all")
                 return Fail(err, "unknown set of kinds \"" + std::string(*set) + "\"; use eight or all");
-            moreKinds = *set == "all";
+            listing.MoreKinds = *set == "all";
         } else if (std::optional<std::string_view> kind = OptionValue(arg, "--filter", i, argc, argv)) {
             filterName = kind;
         } else if (arg == "--report") {
             return Fail(err, "--report needs a file name ending in .rtf or .txt");
+        } else if (arg == "--files-from") {
+            return Fail(err, "--files-from needs a file (\"-\" for standard input)");
+        } else if (arg == "--format") {
+            return Fail(err, "--format needs a format: tsv, csv or json");
         } else if (arg == "--kinds") {
             return Fail(err, "--kinds needs a set: eight or all");
         } else if (arg == "--sort" || arg == "--filter") {
-            return Fail(err, std::string(arg) + " needs " + (arg == "--sort" ? "a key: " + SortKeyChoices
-                                                                              : "a kind: " + KindChoices(moreKinds)));
+            return Fail(err, std::string(arg) + " needs " +
+                                 (arg == "--sort" ? "a key: " + SortKeyChoices
+                                                  : "a kind: " + KindChoices(listing.MoreKinds)));
         } else {
             return Fail(err, "unknown option \"" + std::string(arg) + "\" (see --help)");
         }
     }
     // The kind is looked up among the set --kinds chose, wherever that option stands.
     if (filterName) {
-        filterIndex = FilterIndexOfName(*filterName, moreKinds);
-        if (filterIndex < 0)
-            return Fail(err, "unknown kind \"" + std::string(*filterName) + "\"; use " + KindChoices(moreKinds));
+        listing.FilterIndex = FilterIndexOfName(*filterName, listing.MoreKinds);
+        if (listing.FilterIndex < 0)
+            return Fail(err, "unknown kind \"" + std::string(*filterName) + "\"; use " +
+                                 KindChoices(listing.MoreKinds));
     }
     if (descending && !sort.IsSorted())
         return Fail(err, "--desc needs --sort (see --help)");
     // The report is that of the statistics by folders.
     recursive = recursive || reportPath.has_value();
-    if (recursive && (sort.IsSorted() || descending || count)) {
-        const char *option = sort.IsSorted() ? "--sort" : descending ? "--desc" : "--count";
-        return Fail(err, std::string(option) + " applies to the folder listing, not to " +
+    if (recursive && (sort.IsSorted() || descending || count || listing.Tree || filesFrom)) {
+        const char *option = sort.IsSorted() ? "--sort"
+                             : descending    ? "--desc"
+                             : count         ? "--count"
+                             : listing.Tree  ? "--tree"
+                                             : "--files-from";
+        return Fail(err, std::string(option) + " applies to the listing, not to " +
                              (reportPath ? "--report" : "--recursive") + " (see --help)");
     }
     std::optional<bool> rtf;
@@ -393,71 +556,62 @@ int RunScanCommandWith(ScanReportWriter writeReport, int argc, char **argv, std:
                                  "\": give a file name ending in .rtf (rich text) or .txt (plain text)");
     }
     sort.SortDescending = descending ? 1 : 0;
-    if (operands.size() != 1)
-        return Fail(err, operands.empty() ? "no folder given (see --help)" : "give exactly one folder (see --help)");
-
-    const std::string &folder = operands.front();
-    if (DIR *dir = ::opendir(folder.c_str())) {
-        ::closedir(dir);
-    } else {
-        const int error = errno;
-        return Fail(err, "cannot read the folder \"" + Escaped(folder) + "\": " + std::strerror(error));
-    }
+    ScanWriter writer(out, outputFormat, nullEnded);
 
     if (recursive) {
+        if (operands.size() != 1)
+            return Fail(err, operands.empty() ? "no folder given (see --help)"
+                                              : "--recursive takes exactly one folder (see --help)");
+        const std::string &folder = operands.front();
+        if (DIR *dir = ::opendir(folder.c_str())) {
+            ::closedir(dir);
+        } else {
+            const int error = errno;
+            return Fail(err, "cannot read the folder \"" + Escaped(folder) + "\": " + std::strerror(error));
+        }
         ScanResults scan;
         const std::string scanned = AbsoluteFolder(folder);
         WarningScanStep warnings(err, scanned);
-        ScanFolder(scanned, FilterMasks(filterIndex, moreKinds), scan, &warnings);
+        ScanFolder(scanned, FilterMasks(listing.FilterIndex, listing.MoreKinds), scan, &warnings, 0, listing.Rule);
         // The report first: when it cannot be written, nothing is printed either.
         if (reportPath) {
-            std::string error = writeReport ? writeReport(scan, *reportPath, *rtf, moreKinds)
+            std::string error = writeReport ? writeReport(scan, *reportPath, *rtf, listing.MoreKinds)
                                             : "cannot write the report: this program has no font engine";
             if (!error.empty())
                 return Fail(err, error);
         }
-        WriteStatistics(out, scan, format);
-        WriteFolderTable(out, scan, format, moreKinds);
+        WriteStatistics(writer, scan);
+        WriteFolderTable(writer, scan, listing.MoreKinds);
         if (std::fflush(out) != 0)
             return Fail(err, std::string("cannot write the output: ") + std::strerror(errno));
         return warnings.Warned() ? 1 : 0;
     }
 
-    ImageListTotals totals;
-    std::string line;
-    // Unreadable files are named after the rows, in their order.
-    std::vector<std::string> unreadable;
-    std::vector<ImageRow> rows;
-    if (sort.IsSorted()) {
-        LoadImageRows(folder, filterIndex, rows, totals, {}, moreKinds);
-        for (std::size_t position : SortedOrder(rows, sort))
-            WriteRow(out, rows[position], format, line);
-        for (const ImageRow &row : rows) {
-            if (row.Size.Unreadable)
-                unreadable.push_back(row.Name);
+    if (operands.empty() && !filesFrom)
+        return Fail(err, "no file or folder given (see --help)");
+    // A name below its folder when one folder is listed; with more, each row says where
+    // it comes from.
+    const bool prefixed = operands.size() > 1 || filesFrom.has_value();
+    OperandListing rows(writer, err, listing, prefixed, sort.IsSorted());
+    writer.RowsHeader();
+    for (const std::string &operand : operands)
+        rows.List(operand);
+    if (filesFrom) {
+        std::string error;
+        if (!ReadNameList(*filesFrom, nullEnded, [&](const std::string &name) { rows.List(name); }, error)) {
+            std::fflush(out);
+            return Fail(err, "cannot read the list \"" + Escaped(*filesFrom) + "\": " + error);
         }
-    } else {
-        // Printed as they come: memory stays flat however many files the folder holds.
-        std::uint64_t rowCount = 0;
-        StreamImageRows(folder, filterIndex, totals, [&](ImageRow &row) {
-            WriteRow(out, row, format, line);
-            ++rowCount;
-            if (row.Size.Unreadable)
-                unreadable.push_back(row.Name);
-        }, moreKinds);
-        rows.clear();
-        if (count)
-            WriteTotals(out, rowCount, totals, format, moreKinds);
-        count = false;
+    }
+    if (sort.IsSorted()) {
+        for (std::size_t position : SortedOrder(rows.Rows(), sort))
+            rows.Write(rows.Rows()[position]);
     }
     if (count)
-        WriteTotals(out, rows.size(), totals, format, moreKinds);
-    for (const std::string &name : unreadable)
-        std::fprintf(err, "quillet-scan: cannot read \"%s\"\n", Escaped(WithTrailingSlash(folder) + name).c_str());
-    const bool warned = !unreadable.empty();
+        WriteTotals(writer, rows.RowCount(), rows.Totals(), listing.MoreKinds);
     if (std::fflush(out) != 0)
         return Fail(err, std::string("cannot write the output: ") + std::strerror(errno));
-    return warned ? 1 : 0;
+    return rows.Warned() ? 1 : 0;
 }
 
 }  // namespace quillet

@@ -24,7 +24,7 @@ bool AsksForReport(int argc, char **argv)
         if (arg == "--report" || arg.starts_with("--report="))
             return true;
         // The values of these options are never options themselves.
-        if (arg == "--filter" || arg == "--sort")
+        if (arg == "--filter" || arg == "--sort" || arg == "--kinds" || arg == "--format" || arg == "--files-from")
             ++i;
     }
     return false;

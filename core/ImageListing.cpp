@@ -1,6 +1,8 @@
 #include "core/ImageListing.h"
 
 #include <algorithm>
+#include <deque>
+#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -82,26 +84,120 @@ private:
     std::shared_ptr<const ProbeFolder> folder_;
 };
 
+// The files of a whole tree, each row named by its path below the walk's folder. The
+// folder of a file is known only while the walk stands in it, so the path below the
+// start of every file in flight waits in a queue beside the probe's.
+class TreeStreamingVisitor : public FolderVisitor {
+public:
+    TreeStreamingVisitor(OrderedProbe &probe, ImageListTotals &totals, const UnreadableFolderStep &unreadable)
+        : probe_(probe), totals_(totals), unreadable_(unreadable)
+    {
+    }
+
+    void Folder(const FolderWalk &walk, bool readable) override
+    {
+        ++visits_;
+        const std::size_t depth = walk.Depth();
+        relativeOfDepth_.resize(depth + 1);
+        relativeOfDepth_.back() = std::make_shared<const std::string>(walk.RelativeFolder());
+        if (!readable && unreadable_) {
+            probe_.Drain();
+            unreadable_(*relativeOfDepth_.back());
+        }
+    }
+
+    void File(const FolderWalk &walk, const WalkedFile &file) override
+    {
+        ++totals_.FilesSeen;
+        if (!file.Matches || !file.Regular)
+            return;
+        // The same folder as the last file unless the walk entered or left one since: a
+        // level's descriptor changes only then.
+        if (!folder_ || folderVisit_ != visits_ || folderDepth_ != walk.Depth()) {
+            folder_ = probe_.Readers() == 1 ? std::make_shared<const ProbeFolder>(file.FolderFd, false)
+                                            : ProbeFolder::Share(file.FolderFd);
+            folderVisit_ = visits_;
+            folderDepth_ = walk.Depth();
+        }
+        inFlight_.push_back(relativeOfDepth_[walk.Depth()]);
+        probe_.Add(folder_, file.Name);
+        if (!folder_->Owned())
+            probe_.Drain();
+    }
+
+    // The path below the start of the file the probe delivers now.
+    void Name(ImageRow &row)
+    {
+        const std::shared_ptr<const std::string> relative = std::move(inFlight_.front());
+        inFlight_.pop_front();
+        if (!relative->empty())
+            row.Name.insert(0, *relative);
+    }
+
+    void Finish()
+    {
+        probe_.Drain();
+        folder_.reset();
+    }
+
+private:
+    OrderedProbe &probe_;
+    ImageListTotals &totals_;
+    const UnreadableFolderStep &unreadable_;
+    std::vector<std::shared_ptr<const std::string>> relativeOfDepth_;
+    std::deque<std::shared_ptr<const std::string>> inFlight_;
+    std::uint64_t visits_ = 0;
+    std::shared_ptr<const ProbeFolder> folder_;
+    std::uint64_t folderVisit_ = 0;
+    std::size_t folderDepth_ = 0;
+};
+
 }  // namespace
 
-void StreamImageRows(const std::string &folder, int filterIndex, ImageListTotals &totals,
-                     const std::function<void(ImageRow &)> &row, bool moreKinds, std::size_t readers)
+void StreamListedRows(const std::string &folder, const RowListing &listing, ImageListTotals &totals,
+                      const std::function<void(ImageRow &)> &row, const UnreadableFolderStep &unreadable)
 {
     totals = ImageListTotals{};
     const std::string prefix = WithTrailingSlash(folder);
+    std::size_t readers = listing.Readers;
     if (readers == AutoProbeReaders) {
         const int fd = ::open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
         readers = ProbeReadersFor(fd);
         if (fd >= 0)
             ::close(fd);
     }
+    const std::string masks = FilterMasks(listing.FilterIndex, listing.MoreKinds);
+    if (!listing.Tree) {
+        OrderedProbe probe(readers, [&](ProbedFile &file) {
+            ImageRow counted = CountedRow(file, totals);
+            row(counted);
+        }, listing.Rule);
+        StreamingVisitor visitor(probe, totals);
+        FolderWalk(FolderWalkRules{false, false}, masks).Run(prefix, visitor);
+        probe.Drain();
+        return;
+    }
+    // The visitor names each row; it is made after the probe, which needs its address.
+    TreeStreamingVisitor *tree = nullptr;
     OrderedProbe probe(readers, [&](ProbedFile &file) {
         ImageRow counted = CountedRow(file, totals);
+        tree->Name(counted);
         row(counted);
-    });
-    StreamingVisitor visitor(probe, totals);
-    FolderWalk(FolderWalkRules{false, false}, FilterMasks(filterIndex, moreKinds)).Run(prefix, visitor);
-    probe.Drain();
+    }, listing.Rule);
+    TreeStreamingVisitor visitor(probe, totals, unreadable);
+    tree = &visitor;
+    FolderWalk(FolderWalkRules{true, true}, masks).Run(prefix, visitor);
+    visitor.Finish();
+}
+
+void StreamImageRows(const std::string &folder, int filterIndex, ImageListTotals &totals,
+                     const std::function<void(ImageRow &)> &row, bool moreKinds, std::size_t readers)
+{
+    RowListing listing;
+    listing.FilterIndex = filterIndex;
+    listing.MoreKinds = moreKinds;
+    listing.Readers = readers;
+    StreamListedRows(folder, listing, totals, row);
 }
 
 namespace {

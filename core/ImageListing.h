@@ -58,6 +58,27 @@ bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<Image
                    ImageListTotals &totals, const LoadStep &step = {}, bool moreKinds = false,
                    std::size_t readers = 0);
 
+// What StreamListedRows lists and how.
+struct RowListing {
+    int FilterIndex = 0;
+    bool MoreKinds = false;
+    // Also every subfolder, hidden ones included, as the statistics by folders walk
+    // them; each row's Name is then its path below the folder ("A/B/x.png").
+    bool Tree = false;
+    ProbeRule Rule = ProbeRule::ByName;
+    std::size_t Readers = 0;  // as for OrderedProbe; 0 picks by the folder's disk
+};
+
+// Called with a subfolder of a tree listing that could not be opened ("A/B/"), after the
+// rows of the files before it.
+using UnreadableFolderStep = std::function<void(const std::string &relativeFolder)>;
+
+// The rows of folder (and with listing.Tree of its whole tree, in the walk's order,
+// depth first), handed to row one by one as they are probed; memory stays flat however
+// many files the folder or tree holds. FilesSeen counts the files of every folder walked.
+void StreamListedRows(const std::string &folder, const RowListing &listing, ImageListTotals &totals,
+                      const std::function<void(ImageRow &)> &row, const UnreadableFolderStep &unreadable = {});
+
 // The same rows as LoadImageRows with filter index filterIndex, handed to row one by one
 // in listing order as they are probed, so that memory stays flat however many files the
 // folder holds; totals as LoadImageRows. For a caller that keeps no rows.

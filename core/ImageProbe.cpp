@@ -385,11 +385,109 @@ ImageKind ProbeImageSize(const std::string &path, ImageSize &size)
     return ProbeImageSizeAt(AT_FDCWD, path.c_str(), size);
 }
 
-ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, ProbeTarget target)
+namespace {
+
+// Two kinds that are one format under two extensions.
+bool SameFormat(ImageKind a, ImageKind b)
+{
+    auto format = [](ImageKind kind) {
+        switch (kind) {
+        case ikJpeg: return ikJpg;
+        case ikTiff: return ikTif;
+        case ikHeif: return ikHeic;
+        default: return kind;
+        }
+    };
+    return format(a) == format(b);
+}
+
+// Sizes the open regular file fd as a file of kind; may set the kind to ikNone when the
+// whole-picture fallback finds no picture.
+ImageKind ProbeOpenFile(int fd, ImageKind kind, ImageSize &size);
+
+}  // namespace
+
+ImageKind KindOfContent(const unsigned char *head, std::size_t length)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(head), length);
+    auto at = [&](std::size_t offset, std::string_view text) {
+        return offset <= length && bytes.substr(offset).starts_with(text);
+    };
+    using namespace std::string_view_literals;
+    if (at(0, "\xFF\xD8\xFF"sv))
+        return ikJpg;
+    if (at(0, "\x89PNG\r\n\x1A\n"sv))
+        return ikPng;
+    if (at(0, "GIF87a"sv) || at(0, "GIF89a"sv))
+        return ikGif;
+    if (at(0, "BM"sv) && length >= 26)
+        return ikBmp;
+    if (length >= 6 && at(0, "\0\0"sv) && (head[2] == 1 || head[2] == 2) && head[3] == 0 && (head[4] | head[5]))
+        return head[2] == 1 ? ikIco : ikCur;
+    if (length >= 44 && Le32(head) == 1 && at(40, " EMF"sv))
+        return ikEmf;
+    if (at(0, "\xD7\xCD\xC6\x9A"sv))
+        return ikWmf;
+    if (at(0, "RIFF"sv) && at(8, "WEBP"sv))
+        return ikWebp;
+    if (at(0, "\xFF\x0A"sv) || at(0, "\0\0\0\x0CJXL \r\n\x87\n"sv))
+        return ikJxl;
+    if (at(0, "II*\0"sv) || at(0, "MM\0*"sv) || at(0, "II+\0"sv) || at(0, "MM\0+"sv))
+        return ikTif;
+    if (at(4, "ftyp"sv) && length >= 12) {
+        // The major brand, then the compatible ones up to the box's end.
+        const std::size_t boxEnd = std::min<std::size_t>(length, Be32(head));
+        auto hasBrand = [&](std::string_view brand) {
+            if (at(8, brand))
+                return true;
+            for (std::size_t i = 16; i + 4 <= boxEnd; i += 4) {
+                if (at(i, brand))
+                    return true;
+            }
+            return false;
+        };
+        if (hasBrand("avif"sv) || hasBrand("avis"sv))
+            return ikAvif;
+        for (std::string_view brand : {"heic"sv, "heix"sv, "heim"sv, "heis"sv, "hevc"sv, "hevx"sv})
+            if (hasBrand(brand))
+                return ikHeic;
+        if (hasBrand("mif1"sv) || hasBrand("msf1"sv))
+            return ikHeif;
+        return ikNone;
+    }
+    // SVG: text whose first element, after a declaration, comments or a document type,
+    // is <svg>, all within the bytes given.
+    std::size_t pos = bytes.starts_with("\xEF\xBB\xBF"sv) ? 3 : 0;
+    for (;;) {
+        while (pos < length && (bytes[pos] == ' ' || bytes[pos] == '\t' || bytes[pos] == '\r' || bytes[pos] == '\n'))
+            ++pos;
+        std::string_view close;
+        if (at(pos, "<?"sv))
+            close = "?>"sv;
+        else if (at(pos, "<!--"sv))
+            close = "-->"sv;
+        else if (at(pos, "<!DOCTYPE"sv))
+            close = bytes.find('[', pos) < bytes.find('>', pos) ? "]>"sv : ">"sv;  // an internal subset
+        else
+            break;
+        const std::size_t end = bytes.find(close, pos + 2);
+        if (end == std::string_view::npos)
+            return ikNone;
+        pos = end + close.size();
+    }
+    if (at(pos, "<svg"sv) && pos + 4 < length) {
+        const char after = bytes[pos + 4];
+        if (after == ' ' || after == '>' || after == '\t' || after == '\r' || after == '\n' || after == '/')
+            return ikSvg;
+    }
+    return ikNone;
+}
+
+ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, ProbeTarget target, ProbeRule rule)
 {
     size = ImageSize{};
     ImageKind kind = KindOfName(path);
-    if (kind == ikNone)
+    if (kind == ikNone && rule == ProbeRule::ByName)
         return ikNone;
 
     // A FIFO cannot stall the open, and only a regular file is read.
@@ -402,15 +500,37 @@ ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, ProbeTa
         return kind;
     }
 
+    if (rule == ProbeRule::ByContent) {
+        // The kind the first bytes show; the name's own when they show the same format
+        // (a JPEG named ".jpeg" stays JPEG), and the name's when they show none.
+        unsigned char head[ContentSniffBytes];
+        const ssize_t n = ReadAt(file.get(), head, sizeof head, 0);
+        if (n < 0) {
+            size.Unreadable = true;
+            return kind;
+        }
+        const ImageKind shown = KindOfContent(head, std::size_t(n));
+        if (shown != ikNone && !SameFormat(shown, kind))
+            kind = shown;
+        if (kind == ikNone)
+            return ikNone;
+    }
+    return ProbeOpenFile(file.get(), kind, size);
+}
+
+namespace {
+
+ImageKind ProbeOpenFile(int fd, ImageKind kind, ImageSize &size)
+{
     if (kind >= EightKindCount) {
-        // The newer kinds read their own headers; the kind stays that of the name.
-        ProbeModernKind(file.get(), path, size);
+        // The newer kinds read their own headers; the extension names the reader.
+        ProbeModernKind(fd, ImageExtensions[kind], size);
         return kind;
     }
 
     unsigned char h[64];
     auto readHeader = [&](size_t count) -> ssize_t {
-        ssize_t n = ReadAt(file.get(), h, count, 0);
+        ssize_t n = ReadAt(fd, h, count, 0);
         if (n < 0)
             size.Unreadable = true;
         return n;
@@ -443,7 +563,7 @@ ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, ProbeTa
         break;
     }
     case ikJpg: {
-        ProbeStream in(file.get());
+        ProbeStream in(fd);
         std::uint8_t soi[2];
         if (in.ReadByte(soi[0]) && in.ReadByte(soi[1]) && soi[0] == 0xFF && soi[1] == 0xD8)
             WalkJpegMarkers(in, size);
@@ -453,7 +573,7 @@ ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, ProbeTa
         }
         if (size.Width == 0 || size.Height == 0) {
             size = ImageSize{};
-            FallbackOnDescriptor(file.get(), kind, size);
+            FallbackOnDescriptor(fd, kind, size);
         }
         break;
     }
@@ -475,13 +595,15 @@ ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, ProbeTa
     case ikJpeg:
     case ikEmf:
     case ikWmf:
-        FallbackOnDescriptor(file.get(), kind, size);
+        FallbackOnDescriptor(fd, kind, size);
         break;
     default:
         break;
     }
     return kind;
 }
+
+}  // namespace
 
 void LoadPictureSize(const std::string &path, ImageKind &kind, ImageSize &size)
 {

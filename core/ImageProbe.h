@@ -2,6 +2,7 @@
 // Which supported image kind a file is (by its extension) and its width and height in
 // pixels, read from the file's first bytes wherever the format allows.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,9 +63,23 @@ ImageKind ProbeImageSize(const std::string &path, ImageSize &size);
 // that its open need not be checked again (OpenListedFile).
 enum class ProbeTarget { AnyName, ListedFile };
 
+// Which reader sizes a file: the one its extension names (the list's rule), or the one
+// its first bytes show. ByContent opens every file, whatever its name; a file whose
+// bytes show no kind is probed by its name.
+enum class ProbeRule : std::uint8_t { ByName, ByContent };
+
+// How many bytes of a file's start KindOfContent is given.
+inline constexpr std::size_t ContentSniffBytes = 4096;
+
+// The kind the first bytes of a file show (its signature), ikNone when they show none.
+// One format under two extensions gives the first: ikJpg, ikTif; the ISO base media
+// kinds go by their brands (ikAvif, ikHeic, else ikHeif for a plain image brand).
+ImageKind KindOfContent(const unsigned char *head, std::size_t length);
+
 // The same for a path relative to an open folder (dirFd), which spares resolving the
 // folder's path for every file of a listing.
-ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, ProbeTarget target = ProbeTarget::AnyName);
+ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, ProbeTarget target = ProbeTarget::AnyName,
+                           ProbeRule rule = ProbeRule::ByName);
 
 // The whole-picture fallback for the kinds without a header rule (".jpeg", ".emf",
 // ".wmf") and for ".jpg" files whose marker walk found no size. May set kind to ikNone.

@@ -106,10 +106,10 @@ template <typename Ready> bool SpinUntil(Ready ready)
     return ready();
 }
 
-void Probe(ProbedFile &file)
+void Probe(ProbedFile &file, ProbeRule rule)
 {
     try {
-        file.Kind = ProbeImageSizeAt(file.Folder->Fd(), file.Name.c_str(), file.Size, ProbeTarget::ListedFile);
+        file.Kind = ProbeImageSizeAt(file.Folder->Fd(), file.Name.c_str(), file.Size, ProbeTarget::ListedFile, rule);
     } catch (...) {
         // Out of memory inside a decoder: the file counts as unreadable.
         file.Kind = KindOfName(file.Name);
@@ -119,8 +119,8 @@ void Probe(ProbedFile &file)
 
 }  // namespace
 
-OrderedProbe::OrderedProbe(std::size_t readers, Sink sink)
-    : sink_(std::move(sink)), readers_(std::max<std::size_t>(1, readers))
+OrderedProbe::OrderedProbe(std::size_t readers, Sink sink, ProbeRule rule)
+    : sink_(std::move(sink)), readers_(std::max<std::size_t>(1, readers)), rule_(rule)
 {
     window_ = readers_ == 1 ? 1 : FilesPerReader * readers_;
     folderWindow_ = readers_ == 1 ? 1 : FoldersPerReader * readers_;
@@ -143,7 +143,7 @@ void OrderedProbe::Add(std::shared_ptr<const ProbeFolder> folder, std::string na
         ProbedFile file;
         file.Folder = std::move(folder);
         file.Name = std::move(name);
-        Probe(file);
+        Probe(file, rule_);
         sink_(file);
         return;
     }
@@ -212,7 +212,7 @@ std::size_t OrderedProbe::Claim(std::size_t most)
     }
     for (std::uint64_t i = first; i < end; ++i) {
         Slot &slot = slots_[i % window_];
-        Probe(slot.File);
+        Probe(slot.File, rule_);
         slot.State.store(Slot::Done, std::memory_order_seq_cst);
         if (headWaited_.load(std::memory_order_seq_cst) == i + 1)
             slot.State.notify_one();

@@ -60,8 +60,9 @@ class OrderedProbe {
 public:
     using Sink = std::function<void(ProbedFile &)>;
 
-    // readers: threads that probe; 1 probes on the caller's thread inside Add.
-    OrderedProbe(std::size_t readers, Sink sink);
+    // readers: threads that probe; 1 probes on the caller's thread inside Add. rule: how
+    // each file's reader is chosen (ProbeImageSizeAt).
+    OrderedProbe(std::size_t readers, Sink sink, ProbeRule rule = ProbeRule::ByName);
     ~OrderedProbe();  // ends the readers; undelivered results are dropped
     OrderedProbe(const OrderedProbe &) = delete;
     OrderedProbe &operator=(const OrderedProbe &) = delete;
@@ -89,6 +90,7 @@ private:
 
     Sink sink_;
     std::size_t readers_;
+    ProbeRule rule_;
     std::size_t window_;
     std::size_t folderWindow_;
     std::unique_ptr<Slot[]> slots_;

@@ -21,8 +21,8 @@ namespace {
 
 class TreeScan : public FolderVisitor {
 public:
-    TreeScan(ScanResults &results, ScanStep &step, std::size_t readers)
-        : results_(results), step_(step), probe_(readers, [this](ProbedFile &file) { Probed(file); })
+    TreeScan(ScanResults &results, ScanStep &step, std::size_t readers, ProbeRule rule)
+        : results_(results), step_(step), probe_(readers, [this](ProbedFile &file) { Probed(file); }, rule)
     {
     }
 
@@ -135,7 +135,7 @@ std::uint64_t ScanResults::Images() const
 }
 
 void ScanFolder(const std::string &folder, std::string_view masks, ScanResults &results, ScanStep *step,
-                std::size_t readers)
+                std::size_t readers, ProbeRule rule)
 {
     results = ScanResults{};
     results.ScannedFolder = WithTrailingSlash(folder);
@@ -151,7 +151,7 @@ void ScanFolder(const std::string &folder, std::string_view masks, ScanResults &
         if (fd >= 0)
             ::close(fd);
     }
-    TreeScan scan(results, steps, probeReaders);
+    TreeScan scan(results, steps, probeReaders, rule);
     walk.Run(results.ScannedFolder, scan);
     scan.Finish();
     results.ScanTime = std::uint64_t(clock.elapsed());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/ImageGroups.h"
+#include "core/ImageProbe.h"
 
 namespace quillet {
 
@@ -67,9 +68,9 @@ public:
 // as a read error (size class 1); the scan goes on. Results are reset first; ScanTime is
 // measured; the rows end up sorted by SortFolderRows. The files are probed several at
 // once (readers as for OrderedProbe; 0 picks by the folder's disk), the steps and the
-// results still in walk order.
+// results still in walk order. rule: how each file's reader is chosen (ProbeImageSizeAt).
 void ScanFolder(const std::string &folder, std::string_view masks, ScanResults &results,
-                ScanStep *step = nullptr, std::size_t readers = 0);
+                ScanStep *step = nullptr, std::size_t readers = 0, ProbeRule rule = ProbeRule::ByName);
 
 // Ascending by key without regard to case, in the user's locale.
 void SortFolderRows(FolderRowList &rows);

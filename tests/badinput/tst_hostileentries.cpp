@@ -226,10 +226,11 @@ private slots:
         QCOMPARE(scan.ScanFolders, 3u);   // the closed folder has its row, empty
         QCOMPARE(scan.ScanGroupCounts[igGif], 3u);
 
-        // quillet-scan names the folder it cannot read; the load of it is silent.
+        // quillet-scan names the folder it cannot read (an operand it could not list: exit
+        // 1, as for a file); the load of it is silent.
         const ScanOutput out = RunQuilletScan({closedFolder});
-        QCOMPARE(out.Status, 2);
-        QVERIFY2(out.Err.contains("cannot read the folder"), out.Err.constData());
+        QCOMPARE(out.Status, 1);
+        QVERIFY2(out.Err.contains("cannot read \"" + closedFolder + "\""), out.Err.constData());
         QVERIFY(LoadImageRows(closedFolder, 0, rows, totals));
         QVERIFY(rows.empty());
 

@@ -76,10 +76,17 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no folder") << QStringList{} << "no folder given";
-        QTest::newRow("two folders") << QStringList{"/", "/tmp"} << "exactly one folder";
-        QTest::newRow("missing folder") << QStringList{"/no/such/folder"} << "cannot read the folder";
-        QTest::newRow("a file") << QStringList{"/etc/hostname"} << "cannot read the folder";
+        QTest::newRow("no operand") << QStringList{} << "no file or folder given";
+        QTest::newRow("recursive, two folders") << QStringList{"--recursive", "/", "/tmp"}
+                                                << "--recursive takes exactly one folder";
+        QTest::newRow("recursive, a file") << QStringList{"--recursive", "/etc/hostname"} << "cannot read the folder";
+        QTest::newRow("unknown format") << QStringList{"--format", "xml", "/"} << "unknown format \"xml\"";
+        QTest::newRow("format without value") << QStringList{"/", "--format"} << "--format needs a format";
+        QTest::newRow("list without file") << QStringList{"--files-from"} << "--files-from needs a file";
+        QTest::newRow("tree with recursive") << QStringList{"--recursive", "--tree", "/"}
+                                             << "--tree applies to the listing, not to --recursive";
+        QTest::newRow("list with report") << QStringList{"--report=/tmp/r.txt", "--files-from=-", "/"}
+                                          << "--files-from applies to the listing, not to --report";
         QTest::newRow("unknown option") << QStringList{"--fast", "/"} << "unknown option";
         QTest::newRow("unknown kind") << QStringList{"--filter", "tiff", "/"} << "unknown kind";
         QTest::newRow("cursor is no filter") << QStringList{"--filter=CUR", "/"} << "unknown kind";
@@ -87,9 +94,9 @@ private slots:
         QTest::newRow("unknown sort key") << QStringList{"--sort", "size", "/"} << "unknown sort key";
         QTest::newRow("desc without sort") << QStringList{"--desc", "/"} << "--desc needs --sort";
         QTest::newRow("sort with recursive") << QStringList{"--recursive", "--sort=name", "/"}
-                                             << "--sort applies to the folder listing, not to --recursive";
+                                             << "--sort applies to the listing, not to --recursive";
         QTest::newRow("count with report") << QStringList{"--count", "--report", "/tmp/r.txt", "/"}
-                                           << "--count applies to the folder listing, not to --report";
+                                           << "--count applies to the listing, not to --report";
         QTest::newRow("report without file") << QStringList{"/", "--report"} << "--report needs a file name";
         QTest::newRow("report of unknown type") << QStringList{"--report", "/tmp/r.doc", "/"}
                                                 << "cannot tell the report's type from \"/tmp/r.doc\"";
@@ -232,7 +239,7 @@ private slots:
         ::chmod(dir.Path("-odd").c_str(), 0);
         AsUnprivilegedUser user;
         r = RunQuilletScan({dir.Path("-odd")});
-        QCOMPARE(r.Status, 2);
+        QCOMPARE(r.Status, 1);
         QVERIFY(r.Err.contains("Permission denied"));
     }
 
@@ -245,8 +252,9 @@ private slots:
         QVERIFY(process.readAllStandardOutput().startsWith("Usage: quillet-scan"));
         process.start(QUILLET_SCAN_PATH, {"/no/such/folder"});
         QVERIFY(process.waitForFinished());
-        QCOMPARE(process.exitCode(), 2);
-        QVERIFY(process.readAllStandardError().startsWith("quillet-scan: cannot read the folder"));
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(process.readAllStandardError(),
+                 QByteArray("quillet-scan: cannot read \"/no/such/folder\": No such file or directory\n"));
     }
 
     // The program itself loads no QtGui; for --report it hands the run to its report

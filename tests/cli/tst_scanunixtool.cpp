@@ -91,22 +91,124 @@ private slots:
         QCOMPARE(RunQuilletScan({"--sort", "colour", scratch.Path()}).Status, 2);
     }
 
-    // The completion file loads in bash and completes the options and their values.
+    // The completion file loads in bash and completes the options, their values and the
+    // operands (files and folders).
+    void bashCompletion_data()
+    {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("completed");
+        QTest::newRow("an option") << "--filt" << "--filter";
+        QTest::newRow("--k") << "--k" << "--kinds";
+        QTest::newRow("two options") << "--f" << "--filter --files-from --format";
+        QTest::newRow("a kind") << "--filter J" << "JPG JPEG";
+        QTest::newRow("the eight kinds only") << "--filter W" << "WMF";
+        QTest::newRow("with --kinds all") << "--kinds all --filter W" << "WMF WEBP";
+        QTest::newRow("with --kinds=all") << "--kinds=all --filter T" << "TIFF";
+        QTest::newRow("a sort key") << "--sort w" << "width";
+        QTest::newRow("the sets") << "--kinds ''" << "eight all";
+        QTest::newRow("the formats") << "--format ''" << "tsv csv json";
+        QTest::newRow("--format=") << "--format=j" << "json";
+        QTest::newRow("operands") << "sc" << "scratch.png scratch-folder";
+        QTest::newRow("a list") << "--files-from sc" << "scratch.png scratch-folder";
+    }
     void bashCompletion()
     {
+        QFETCH(QString, words);
+        QFETCH(QString, completed);
         if (QStandardPaths::findExecutable(QStringLiteral("bash")).isEmpty())
             QSKIP("no bash");
+        Scratch dir;
+        dir.Write("scratch.png", PngBytes(1, 1));
+        dir.MakeFolder("scratch-folder");
         const QString script = QStringLiteral(
             "source '" QUILLET_SOURCE_DIR "/cli/quillet-scan.bash-completion' || exit 3\n"
             "complete -p quillet-scan >/dev/null || exit 4\n"
-            "COMP_WORDS=(quillet-scan --fi); COMP_CWORD=1; _comp_quillet_scan; echo \"${COMPREPLY[*]}\"\n"
-            "COMP_WORDS=(quillet-scan --filter J); COMP_CWORD=2; _comp_quillet_scan; echo \"${COMPREPLY[*]}\"\n"
-            "COMP_WORDS=(quillet-scan --sort w); COMP_CWORD=2; _comp_quillet_scan; echo \"${COMPREPLY[*]}\"\n");
+            "COMP_WORDS=(quillet-scan %1); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _comp_quillet_scan\n"
+            "printf '%s\\n' \"${COMPREPLY[@]}\" | sort\n").arg(words);
         QProcess bash;
+        bash.setWorkingDirectory(QString::fromStdString(dir.Path()));
         bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
         QVERIFY(bash.waitForFinished(10000));
         QCOMPARE(bash.exitCode(), 0);
-        QCOMPARE(bash.readAllStandardOutput(), QByteArray("--filter\nJPG JPEG\nwidth\n"));
+        QStringList expected = completed.split(' ');
+        expected.sort();
+        QCOMPARE(QString::fromUtf8(bash.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), expected);
+    }
+
+    // --help, the manual page and the completion name the same options, the same values
+    // of each and the same escapes.
+    void helpManualAndCompletionAgree()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("bash")).isEmpty())
+            QSKIP("no bash");
+        const QString help = QString::fromUtf8(RunQuilletScan({"--help"}).Out);
+        QFile page(QStringLiteral(QUILLET_SOURCE_DIR "/res/man/quillet-scan.1"));
+        QVERIFY(page.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString manual = QString::fromUtf8(page.readAll());
+
+        // The options of --help: "  --name ARG  text" or "  -0, --null  text".
+        QStringList helpOptions;
+        const QString options = help.section(QStringLiteral("\nOptions:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+        static const QRegularExpression optionLine(QStringLiteral("^  (-[-\\w]+)(?:, (--[-\\w]+))?"),
+                                                   QRegularExpression::MultilineOption);
+        for (auto match = optionLine.globalMatch(options); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            helpOptions << m.captured(1);
+            if (!m.captured(2).isEmpty())
+                helpOptions << m.captured(2);
+        }
+        QVERIFY2(helpOptions.size() >= 10, qPrintable(helpOptions.join(' ')));
+
+        // The manual's options: each tag line after .TP in its OPTIONS section.
+        QStringList manualOptions;
+        const QString section = manual.section(QStringLiteral(".SH OPTIONS\n"), 1).section(QStringLiteral("\n.SH "), 0, 0);
+        static const QRegularExpression tagLine(QStringLiteral("^\\.TP\\n\\.B[IR]? (.*)$"),
+                                                QRegularExpression::MultilineOption);
+        static const QRegularExpression optionName(QStringLiteral("(\\\\-(?:\\\\-)?[\\w\\\\-]+)"));
+        for (auto match = tagLine.globalMatch(section); match.hasNext();) {
+            const QString tag = match.next().captured(1);
+            for (auto name = optionName.globalMatch(tag); name.hasNext();)
+                manualOptions << name.next().captured(1).remove('\\');
+        }
+
+        auto completions = [](const QString &words) {
+            const QString script = QStringLiteral(
+                "source '" QUILLET_SOURCE_DIR "/cli/quillet-scan.bash-completion' || exit 3\n"
+                "COMP_WORDS=(quillet-scan %1); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _comp_quillet_scan\n"
+                "printf '%s\\n' \"${COMPREPLY[@]}\"\n").arg(words);
+            QProcess bash;
+            bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
+            bash.waitForFinished(10000);
+            QStringList words_ = QString::fromUtf8(bash.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+            words_.sort();
+            return words_;
+        };
+        QStringList sortedHelp = helpOptions;
+        sortedHelp.sort();
+        manualOptions.sort();
+        manualOptions.removeDuplicates();
+        QCOMPARE(manualOptions, sortedHelp);
+        QCOMPARE(completions(QStringLiteral("-")), sortedHelp);
+
+        // The values each option completes to are those --help and the manual name.
+        for (const QString &words : {QStringLiteral("--kinds ''"), QStringLiteral("--format ''"),
+                                     QStringLiteral("--sort ''"), QStringLiteral("--kinds all --filter ''")}) {
+            const QStringList values = completions(words);
+            QVERIFY2(!values.isEmpty(), qPrintable(words));
+            for (const QString &value : values) {
+                const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(value));
+                QVERIFY2(help.contains(word), qPrintable(words + " " + value));
+                QVERIFY2(manual.contains(word), qPrintable(words + " " + value));
+            }
+        }
+        // The escapes of tsv names, in the manual's own escapes.
+        for (const char *escape : {"\\\\", "\\t", "\\n", "\\r", "\\xHH"}) {
+            QVERIFY2(help.contains(QLatin1String(escape)), escape);
+            QString inManual = QString::fromLatin1(escape).replace(QLatin1String("\\"), QLatin1String("\\e"));
+            if (inManual == QLatin1String("\\exHH"))
+                inManual = QStringLiteral(".BI \\ex HH");
+            QVERIFY2(manual.contains(inManual), qPrintable(inManual));
+        }
     }
 };
 
