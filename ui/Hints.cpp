@@ -99,13 +99,17 @@ void HintWatcher::menuShown(QMenu *menu)
 
 bool HintWatcher::eventFilter(QObject *watched, QEvent *event)
 {
-    if (auto *menu = qobject_cast<QMenu *>(watched)) {
-        if (event->type() == QEvent::Show)
-            QTimer::singleShot(0, menu, [this, menu] { menuShown(menu); });
-        else if (event->type() == QEvent::Hide && !qobject_cast<QMenu *>(menu->parentWidget()))
-            emit statusHintChanged(QString());  // the last menu closed
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Hide) {
+        if (auto *menu = qobject_cast<QMenu *>(watched)) {
+            if (type == QEvent::Show)
+                QTimer::singleShot(0, menu, [this, menu] { menuShown(menu); });
+            else if (!qobject_cast<QMenu *>(menu->parentWidget()))
+                emit statusHintChanged(QString());  // the last menu closed
+        }
+        return false;
     }
-    if (event->type() != QEvent::Enter && event->type() != QEvent::Leave)
+    if (type != QEvent::Enter && type != QEvent::Leave)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringConverter>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QXmlStreamReader>
 
 #include "core/probe/ModernProbe.h"
@@ -125,7 +126,7 @@ QString DecodedText(Bytes head)
     const QByteArrayView bytes(reinterpret_cast<const char *>(head.data()), qsizetype(head.size()));
     if (const auto unicode = QStringConverter::encodingForData(bytes, u'<'))
         return QStringDecoder(*unicode).decode(bytes);
-    static const QRegularExpression declared(QStringLiteral(R"re(^<\?xml[^>]*\sencoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])re"));
+    thread_local const QRegularExpression declared(QStringLiteral(R"re(^<\?xml[^>]*\sencoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])re"));
     const QString start = QString::fromLatin1(bytes.first(std::min<qsizetype>(bytes.size(), 200)));
     const QRegularExpressionMatch match = declared.match(start);
     if (!match.hasMatch())
@@ -134,21 +135,21 @@ QString DecodedText(Bytes head)
     return decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromLatin1(bytes);
 }
 
-// Whether the attribute name in the root's start tag, as written, takes its value from
-// an entity: such a value is never looked up, the attribute counts as missing.
-bool WrittenWithEntity(const QString &startTag, const QString &name)
+// The attributes of the root's start tag, as written, whose values take something from
+// an entity (a reference other than a character reference): such a value is never
+// looked up, the attribute counts as missing. Names in lower case.
+QStringList AttributesWrittenWithEntities(const QString &startTag)
 {
-    const QRegularExpression attribute(QStringLiteral(R"re((?:^|\s)%1\s*=\s*(?:"([^"]*)"|'([^']*)'))re")
-                                           .arg(QRegularExpression::escape(name)),
-                                       QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression entity(QStringLiteral("&[^#]"));
+    // One per thread: files are probed on several threads at once.
+    thread_local const QRegularExpression attribute(QStringLiteral(R"re(\s([^\s=/>]+)\s*=\s*(?:"([^"]*)"|'([^']*)'))re"));
+    thread_local const QRegularExpression entity(QStringLiteral("&[^#]"));
+    QStringList names;
     for (auto it = attribute.globalMatch(startTag); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        const QString value = match.captured(1) + match.captured(2);
-        if (value.contains(entity))
-            return true;
+        if ((match.captured(2) + match.captured(3)).contains(entity))
+            names << match.captured(1).toLower();
     }
-    return false;
+    return names;
 }
 
 }  // namespace
@@ -159,7 +160,7 @@ ImageSize ReadSvgSize(Bytes head)
     // An XML reader steps over the prolog (declaration, comments, processing
     // instructions, a document type with its internal subset) and stops at the root's
     // start tag. It never fetches anything; entities a document declares are not
-    // taken for the size (see WrittenWithEntity).
+    // taken for the size (see AttributesWrittenWithEntities).
     QXmlStreamReader reader(text);
     reader.setNamespaceProcessing(false);  // a prefixed "svg:svg" needs no declaration
     qint64 tokenStart = 0;
@@ -178,7 +179,8 @@ ImageSize ReadSvgSize(Bytes head)
         name = name.mid(colon + 1);
     if (name != u"svg")
         return {};
-    const QString startTag = text.mid(tokenStart, reader.characterOffset() - tokenStart);
+    const QStringList fromEntities =
+        AttributesWrittenWithEntities(text.mid(tokenStart, reader.characterOffset() - tokenStart));
 
     std::string width, height, viewBox;
     bool haveWidth = false, haveHeight = false, haveViewBox = false;
@@ -187,13 +189,13 @@ ImageSize ReadSvgSize(Bytes head)
             continue;  // from the document type, not written on the element
         const QStringView attributeName = attribute.qualifiedName();
         if (attributeName == u"width" && !haveWidth) {
-            haveWidth = !WrittenWithEntity(startTag, QStringLiteral("width"));
+            haveWidth = !fromEntities.contains(QStringLiteral("width"));
             width = attribute.value().toString().toStdString();
         } else if (attributeName == u"height" && !haveHeight) {
-            haveHeight = !WrittenWithEntity(startTag, QStringLiteral("height"));
+            haveHeight = !fromEntities.contains(QStringLiteral("height"));
             height = attribute.value().toString().toStdString();
         } else if (attributeName.compare(u"viewBox", Qt::CaseInsensitive) == 0 && !haveViewBox) {
-            haveViewBox = !WrittenWithEntity(startTag, attributeName.toString());
+            haveViewBox = !fromEntities.contains(attributeName.toString().toLower());
             viewBox = attribute.value().toString().toStdString();
         }
     }
