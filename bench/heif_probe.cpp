@@ -1,7 +1,8 @@
 // The HEIF header reader on a meta box packed with properties and associations (4,096
 // and 226,440 in 256 KiB) against a plain HEIC: time per byte of meta box, as a ratio
-// measured in the same run. A reader linear in the box's size keeps the ratio near 1;
-// one that matches every property against every association makes it thousands.
+// measured in the same run. A reader linear in the box's size keeps the ratio at a few
+// tens (an association costs a few nanoseconds, a byte of the plain file less than
+// one); one that matches every property against every association makes it thousands.
 #include <chrono>
 #include <cstdio>
 #include <vector>
