@@ -83,9 +83,13 @@ int main(int argc, char **argv)
     Seed("heif_header", "heic-rotated", HeifBytes({{1, 160, 120}, {2, 4032, 3024, 1}}, 2));
     Seed("heif_header", "avif-wide", HeifBytes({{70000, 64, 48, 3}}, 70000, {.Brand = "avif", .PitmVersion = 1, .IpmaVersion = 1, .WideIndexes = true}));
     Seed("heif_header", "meta-64-bit", HeifBytes({{1, 64, 48}}, 1, {.LargeMetaSize = true}));
+    Seed("heif_header", "heic-clean-aperture", HeifBytes({{1, 124, 456, 1, 123, 1, 456, 1}}, 1));
+    // 4,096 properties and 226,440 associations in a meta box of nearly 256 KiB.
+    Seed("heif_header", "many-associations", HeifManyAssociationsBytes(4032, 3024));
     Seed("jxl_header", "small", JxlSmallBytes(64, 48));
     Seed("jxl_header", "large", JxlLargeBytes(8000, 200000, 1, 2));
     Seed("jxl_header", "ratio", JxlRatioBytes(1080, 5, false));
+    Seed("jxl_header", "turned", JxlLargeBytes(500, 300, 0, 0, 6));
     Seed("jxl_header", "jxlc", JxlContainerBytes(JxlLargeBytes(500, 300, 0, 0), false));
     Seed("jxl_header", "jxlp", JxlContainerBytes(JxlSmallBytes(8, 16), true, IsoBox("Exif", QByteArray(40, '\0'))));
     Seed("tiff_header", "le-short", TiffBytes(false, false, 640, 480, TiffValue::Short));
@@ -93,6 +97,8 @@ int main(int argc, char **argv)
     Seed("tiff_header", "bigtiff-long8", TiffBytes(true, true, 90000, 3, TiffValue::Long8));
     Seed("svg_header", "units", "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [ <!ENTITY w \"9\"> ]>\n<!-- c -->"
                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1.5e1mm\" height='.5in'><rect width=\"1\"/></svg>");
+    Seed("svg_header", "utf16", QByteArray("\xff\xfe<\0s\0v\0g\0 \0w\0i\0d\0t\0h\0=\0'\0\x33\0'\0 \0h\0e\0i\0g\0h\0t\0=\0'\0\x34\0'\0/\0>\0", 56));
+    Seed("svg_header", "references", "<!DOCTYPE svg [ <?pi it's?> ]><svg width='&#49;20' height=\"&#x33;0\"/>");
     Seed("svg_header", "viewbox", "<svg width=\"100%\" height=\"30\" viewBox=\"0,0,40,20\"/>");
     return 0;
 }

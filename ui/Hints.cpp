@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QMenu>
 #include <QPalette>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
@@ -82,12 +84,39 @@ void HintWatcher::actionHovered()
     emit statusHintChanged(StatusTextOfHint(HintOf(sender())));
 }
 
+void HintWatcher::menuShown(QMenu *menu)
+{
+    // A menu opened by the keyboard highlights its first item without hovering it; one
+    // opened by the mouse highlights nothing, and the item of the menu bar (or the parent
+    // menu) that opened it keeps showing its hint.
+    if (!menu->isVisible())
+        return;
+    const QString active = StatusTextOfHint(HintOf(menu->activeAction()));
+    const QString text = active.isEmpty() ? StatusTextOfHint(HintOf(menu->menuAction())) : active;
+    if (!text.isEmpty())
+        emit statusHintChanged(text);
+}
+
 bool HintWatcher::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::Enter && event->type() != QEvent::Leave)
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Hide) {
+        if (auto *menu = qobject_cast<QMenu *>(watched)) {
+            if (type == QEvent::Show)
+                QTimer::singleShot(0, menu, [this, menu] { menuShown(menu); });
+            else if (!qobject_cast<QMenu *>(menu->parentWidget()))
+                emit statusHintChanged(QString());  // the last menu closed
+        }
+        return false;
+    }
+    if (type != QEvent::Enter && type != QEvent::Leave)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget)
+        return false;
+    // While a menu is open its items tell their hints; the mouse crossing into it or out
+    // of the menu bar says nothing.
+    if (qobject_cast<QMenu *>(QApplication::activePopupWidget()))
         return false;
     // Entering a widget shows its own hint; leaving it falls back to the nearest
     // enclosing widget that has one, since the mouse is still over that widget.

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QAction;
+class QMenu;
 class QWidget;
 
 namespace quillet {
@@ -24,8 +25,10 @@ QString HintOf(const QObject *object);
 void InstallTooltipStyle();
 
 // Tells the main window which status text belongs under the mouse: the status text of
-// the widget the mouse entered or of the menu item it rests on; an empty text when
-// there is none (the status line then shows its own information).
+// the widget the mouse entered or of the menu item it rests on (or that the keyboard
+// highlights), the menu bar's item while its menu is open and nothing in it is
+// highlighted; an empty text when there is none (the status line then shows its own
+// information).
 class HintWatcher : public QObject {
     Q_OBJECT
 
@@ -42,6 +45,7 @@ protected:
 private:
     HintWatcher();
     void actionHovered();
+    void menuShown(QMenu *menu);
 };
 
 }  // namespace quillet

@@ -1,6 +1,10 @@
 // AVIF and HEIC/HEIF: the top-level "meta" box names the primary item ("pitm"); its
-// properties ("ipco", associated by "ipma") hold its size ("ispe") and, when the viewer
-// is to turn it by 90 or 270 degrees, a rotation ("irot") that swaps width and height.
+// properties ("ipco", associated by "ipma") hold its coded size ("ispe"), the clean
+// aperture that the picture shows of it ("clap", as encoders write for odd sizes) and,
+// when the viewer is to turn it by 90 or 270 degrees, a rotation ("irot") that swaps
+// width and height. As decoders do, the aperture is cut before the picture is turned.
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -16,6 +20,22 @@ namespace {
 constexpr int MaxTopBoxes = 64;
 constexpr int MaxChildBoxes = 4096;
 constexpr size_t MaxMetaBytes = 256 * 1024;
+
+struct Property {
+    std::uint32_t Type;
+    Bytes Content;
+};
+
+// A side of the clean aperture, numerator over denominator (signed 32-bit each) rounded
+// to whole pixels, within the coded side; the coded side where the fraction is no size.
+std::uint32_t ApertureSide(std::uint32_t numerator, std::uint32_t denominator, std::uint32_t coded)
+{
+    const auto n = std::int64_t(std::int32_t(numerator)), d = std::int64_t(std::int32_t(denominator));
+    if (n <= 0 || d <= 0)
+        return coded;
+    const std::int64_t side = (n + d / 2) / d;
+    return side < 1 ? coded : std::uint32_t(std::min<std::int64_t>(side, coded));
+}
 
 // The property indexes (1-based, into "ipco") that one "ipma" box associates with item.
 void CollectAssociations(Bytes ipma, std::uint32_t item, std::vector<std::uint32_t> &indexes)
@@ -89,27 +109,38 @@ ImageSize SizeFromMeta(Bytes meta)
         return true;
     });
 
-    ImageSize size;
-    unsigned rotation = 0;
-    std::uint32_t index = 0;
+    // The properties once, by their index; each association then finds its property at
+    // once, so the work grows with the boxes' size, not with their product.
+    std::vector<Property> properties;
     ForEachBox(ipco, MaxChildBoxes, [&](const BoxHeader &box, Bytes content) {
-        ++index;
-        bool associated = false;
-        for (std::uint32_t i : indexes)
-            associated = associated || i == index;
-        if (!associated)
-            return true;
-        if (box.Type == BoxType("ispe") && content.size() >= 12 && size.Width == 0) {
-            size.Width = Be32(content.data() + 4);
-            size.Height = Be32(content.data() + 8);
-        } else if (box.Type == BoxType("irot") && content.size() >= 1) {
-            rotation = content[0] & 3;  // quarter turns, anticlockwise
-        }
+        properties.push_back({box.Type, content});
         return true;
     });
+    const Property *spatialExtent = nullptr, *cleanAperture = nullptr, *rotation = nullptr;
+    for (std::uint32_t index : indexes) {
+        if (index == 0 || index > properties.size())
+            continue;
+        const Property &property = properties[index - 1];
+        if (property.Type == BoxType("ispe") && property.Content.size() >= 12 && !spatialExtent)
+            spatialExtent = &property;
+        else if (property.Type == BoxType("clap") && property.Content.size() >= 32 && !cleanAperture)
+            cleanAperture = &property;
+        else if (property.Type == BoxType("irot") && property.Content.size() >= 1)
+            rotation = &property;
+    }
+    if (!spatialExtent)
+        return {};
+    ImageSize size{Be32(spatialExtent->Content.data() + 4), Be32(spatialExtent->Content.data() + 8)};
     if (size.Width == 0 || size.Height == 0)
         return {};
-    if (rotation == 1 || rotation == 3)
+    // The coded picture is cut to its clean aperture first, then turned.
+    if (cleanAperture) {
+        const unsigned char *c = cleanAperture->Content.data();
+        size.Width = ApertureSide(Be32(c), Be32(c + 4), size.Width);
+        size.Height = ApertureSide(Be32(c + 8), Be32(c + 12), size.Height);
+    }
+    const unsigned quarterTurns = rotation ? rotation->Content[0] & 3 : 0;  // anticlockwise
+    if (quarterTurns == 1 || quarterTurns == 3)
         std::swap(size.Width, size.Height);
     return size;
 }

@@ -1,7 +1,8 @@
 // JPEG XL: the codestream's size header, bit-packed right after its FF 0A signature,
 // either at the start of the file or inside the container's "jxlc" box or first "jxlp"
-// part.
+// part, and the orientation that starts the image metadata behind it.
 #include <cstring>
+#include <utility>
 
 #include "core/probe/IsoBoxes.h"
 #include "core/probe/ModernProbe.h"
@@ -11,7 +12,7 @@ namespace quillet::probe {
 namespace {
 
 constexpr int MaxTopBoxes = 64;
-// The size header takes at most 68 bits after the signature.
+// The size header takes at most 68 bits after the signature, the orientation 5 more.
 constexpr size_t CodestreamStart = 16;
 
 // Bits from least to most significant within each byte, as the codestream packs them.
@@ -64,7 +65,14 @@ ImageSize SizeFromCodestream(Bytes cs)
     }
     if (!bits.Ok() || width == 0 || width > 0xFFFFFFFFu)
         return {};
-    return ImageSize{std::uint32_t(width), std::uint32_t(height)};
+    ImageSize size{std::uint32_t(width), std::uint32_t(height)};
+    // The image metadata follows: unless all its fields take their defaults, its extra
+    // fields begin with the orientation (1 to 8, as in Exif). Decoders show 5 to 8
+    // turned by a quarter, so width and height trade places.
+    const bool allDefault = bits.Read(1);
+    if (!allDefault && bits.Read(1) && bits.Read(3) + 1 >= 5)
+        std::swap(size.Width, size.Height);
+    return bits.Ok() ? size : ImageSize{};
 }
 
 }  // namespace

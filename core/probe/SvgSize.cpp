@@ -1,18 +1,24 @@
-// SVG: the width and height attributes of the root element, else its viewBox. Only the
-// prolog (XML declaration, comments, processing instructions, a document type
-// declaration) is stepped over, without resolving anything it declares; nothing past the
-// root element's start tag is read.
+// SVG: the width and height attributes of the root element, else its viewBox. The
+// prolog is stepped over by an XML reader, without resolving anything it declares;
+// nothing past the root element's start tag is read.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringConverter>
+#include <QStringDecoder>
+#include <QStringList>
+#include <QXmlStreamReader>
 
 #include "core/probe/ModernProbe.h"
 
 namespace quillet::probe {
 
 namespace {
-
-constexpr size_t Npos = std::string_view::npos;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -21,65 +27,6 @@ size_t SkipSpaces(std::string_view s, size_t pos)
     while (pos < s.size() && IsSpace(s[pos]))
         ++pos;
     return pos;
-}
-
-// The end of "<!" ... ">" starting at pos (just behind "<!"): quoted texts, comments
-// and an internal subset in brackets may hold ">" of their own.
-size_t SkipDeclaration(std::string_view s, size_t pos)
-{
-    int depth = 0;
-    while (pos < s.size()) {
-        const char c = s[pos];
-        if (c == '"' || c == '\'') {
-            pos = s.find(c, pos + 1);
-            if (pos == Npos)
-                return Npos;
-            ++pos;
-        } else if (s.substr(pos, 4) == "<!--") {
-            pos = s.find("-->", pos + 4);
-            if (pos == Npos)
-                return Npos;
-            pos += 3;
-        } else {
-            ++pos;
-            if (c == '[')
-                ++depth;
-            else if (c == ']' && depth > 0)
-                --depth;
-            else if (c == '>' && depth == 0)
-                return pos;
-        }
-    }
-    return Npos;
-}
-
-// The position of the root element's "<", past the prolog; Npos if there is none.
-size_t RootElementStart(std::string_view s)
-{
-    size_t pos = s.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-    for (;;) {
-        pos = SkipSpaces(s, pos);
-        if (pos >= s.size() || s[pos] != '<')
-            return Npos;
-        const std::string_view rest = s.substr(pos);
-        if (rest.starts_with("<?")) {
-            pos = s.find("?>", pos + 2);
-            if (pos == Npos)
-                return Npos;
-            pos += 2;
-        } else if (rest.starts_with("<!--")) {
-            pos = s.find("-->", pos + 4);
-            if (pos == Npos)
-                return Npos;
-            pos += 3;
-        } else if (rest.starts_with("<!")) {
-            pos = SkipDeclaration(s, pos + 2);
-            if (pos == Npos)
-                return Npos;
-        } else {
-            return pos;
-        }
-    }
 }
 
 // A CSS number at the start of text (sign, digits, fraction, exponent), consumed.
@@ -170,55 +117,86 @@ std::uint32_t RoundToPixels(double pixels)
     return rounded >= 1 && rounded <= 4294967295.0 ? std::uint32_t(rounded) : 0;
 }
 
+
+// The text of the prefix: UTF-8, UTF-16 or UTF-32 by their byte order mark or by how
+// "<" is spelt, else the encoding the declaration names; an encoding we cannot decode
+// is read as Latin-1, which keeps every ASCII attribute as it stands.
+QString DecodedText(Bytes head)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char *>(head.data()), qsizetype(head.size()));
+    if (const auto unicode = QStringConverter::encodingForData(bytes, u'<'))
+        return QStringDecoder(*unicode).decode(bytes);
+    thread_local const QRegularExpression declared(QStringLiteral(R"re(^<\?xml[^>]*\sencoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])re"));
+    const QString start = QString::fromLatin1(bytes.first(std::min<qsizetype>(bytes.size(), 200)));
+    const QRegularExpressionMatch match = declared.match(start);
+    if (!match.hasMatch())
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(match.captured(1).toLatin1().constData());
+    return decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromLatin1(bytes);
+}
+
+// The attributes of the root's start tag, as written, whose values take something from
+// an entity (a reference other than a character reference): such a value is never
+// looked up, the attribute counts as missing. Names in lower case.
+QStringList AttributesWrittenWithEntities(const QString &startTag)
+{
+    // One per thread: files are probed on several threads at once.
+    thread_local const QRegularExpression attribute(QStringLiteral(R"re(\s([^\s=/>]+)\s*=\s*(?:"([^"]*)"|'([^']*)'))re"));
+    thread_local const QRegularExpression entity(QStringLiteral("&[^#]"));
+    QStringList names;
+    for (auto it = attribute.globalMatch(startTag); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if ((match.captured(2) + match.captured(3)).contains(entity))
+            names << match.captured(1).toLower();
+    }
+    return names;
+}
+
 }  // namespace
 
 ImageSize ReadSvgSize(Bytes head)
 {
-    const std::string_view s(reinterpret_cast<const char *>(head.data()), head.size());
-    size_t pos = RootElementStart(s);
-    if (pos == Npos)
-        return {};
-    ++pos;
-    const size_t nameEnd = std::min(s.find_first_of(" \t\r\n/>", pos), s.size());
-    std::string_view name = s.substr(pos, nameEnd - pos);
-    if (const size_t colon = name.find(':'); colon != Npos)
-        name.remove_prefix(colon + 1);  // a prefixed "svg:svg"
-    if (name != "svg")
-        return {};
-    pos = nameEnd;
-
-    std::string_view width, height, viewBox;
-    bool haveWidth = false, haveHeight = false, haveViewBox = false;
-    for (;;) {
-        pos = SkipSpaces(s, pos);
-        if (pos >= s.size())
-            return {};  // the start tag does not end within the prefix
-        if (s[pos] == '>' || s.substr(pos, 2) == "/>")
+    const QString text = DecodedText(head);
+    // An XML reader steps over the prolog (declaration, comments, processing
+    // instructions, a document type with its internal subset) and stops at the root's
+    // start tag. It never fetches anything; entities a document declares are not
+    // taken for the size (see AttributesWrittenWithEntities).
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);  // a prefixed "svg:svg" needs no declaration
+    qint64 tokenStart = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement)
             break;
-        const size_t nameStart = pos;
-        while (pos < s.size() && !IsSpace(s[pos]) && s[pos] != '=' && s[pos] != '>' && s[pos] != '/')
-            ++pos;
-        const std::string_view attribute = s.substr(nameStart, pos - nameStart);
-        pos = SkipSpaces(s, pos);
-        if (attribute.empty() || pos >= s.size() || s[pos] != '=')
+        if (token == QXmlStreamReader::Invalid)
             return {};
-        pos = SkipSpaces(s, pos + 1);
-        if (pos >= s.size() || (s[pos] != '"' && s[pos] != '\''))
-            return {};
-        const size_t valueEnd = s.find(s[pos], pos + 1);
-        if (valueEnd == Npos)
-            return {};
-        const std::string_view value = s.substr(pos + 1, valueEnd - pos - 1);
-        pos = valueEnd + 1;
-        if (attribute == "width" && !haveWidth) {
-            width = value;
-            haveWidth = true;
-        } else if (attribute == "height" && !haveHeight) {
-            height = value;
-            haveHeight = true;
-        } else if (EqualsIgnoringAsciiCase(attribute, "viewBox") && !haveViewBox) {
-            viewBox = value;
-            haveViewBox = true;
+        tokenStart = reader.characterOffset();
+    }
+    if (reader.tokenType() != QXmlStreamReader::StartElement)
+        return {};
+    QStringView name = reader.qualifiedName();
+    if (const qsizetype colon = name.indexOf(u':'); colon >= 0)
+        name = name.mid(colon + 1);
+    if (name != u"svg")
+        return {};
+    const QStringList fromEntities =
+        AttributesWrittenWithEntities(text.mid(tokenStart, reader.characterOffset() - tokenStart));
+
+    std::string width, height, viewBox;
+    bool haveWidth = false, haveHeight = false, haveViewBox = false;
+    for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+        if (attribute.isDefault())
+            continue;  // from the document type, not written on the element
+        const QStringView attributeName = attribute.qualifiedName();
+        if (attributeName == u"width" && !haveWidth) {
+            haveWidth = !fromEntities.contains(QStringLiteral("width"));
+            width = attribute.value().toString().toStdString();
+        } else if (attributeName == u"height" && !haveHeight) {
+            haveHeight = !fromEntities.contains(QStringLiteral("height"));
+            height = attribute.value().toString().toStdString();
+        } else if (attributeName.compare(u"viewBox", Qt::CaseInsensitive) == 0 && !haveViewBox) {
+            haveViewBox = !fromEntities.contains(attributeName.toString().toLower());
+            viewBox = attribute.value().toString().toStdString();
         }
     }
 

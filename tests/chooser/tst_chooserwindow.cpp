@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTreeWidgetItem>
 
 #include "core/chooser/ChooserTexts.h"
@@ -192,6 +193,61 @@ private slots:
         });
         QVERIFY(!ChooseFolder(nullptr, drives, folder, 0, "Prompt", machine.sources));
         QCOMPARE(seen, after);
+    }
+
+    // Under a window manager the grip hands the resize to it, and the window learns its
+    // new place and size late. Resized once, the dialog must come up at that size at
+    // every later opening, not grow by its own position (run by the
+    // tst_chooserwindow_openbox test, on a virtual screen under openbox).
+    void gripResizeUnderAWindowManager()
+    {
+        if (qEnvironmentVariableIsEmpty("QUILLET_WINDOW_MANAGER") || QGuiApplication::platformName() != "xcb")
+            QSKIP("needs a window manager on X11 (tests/chooser/under-openbox.sh)");
+        const auto xdotool = [](const QStringList &arguments) {
+            QProcess tool;
+            tool.start(QStringLiteral("xdotool"), arguments);
+            // The dialog keeps drawing and reacting meanwhile.
+            QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 10000);
+            QTest::qWait(150);
+        };
+        ChooserMachine machine;
+        DriveTable drives;
+        std::string folder = machine.Home("Music");
+        QSize before;
+        QRect resized;
+        WhenModalShows<TfrmBrowseDir>([&](TfrmBrowseDir *dialog) {
+            QTest::qWaitForWindowActive(dialog);
+            QTest::qWait(500);
+            before = dialog->size();
+            if (auto *grip = dialog->findChild<ResizeGrip *>()) {
+                const QPoint start = grip->mapToGlobal(grip->rect().center());
+                xdotool({"mousemove", QString::number(start.x()), QString::number(start.y())});
+                xdotool({"mousedown", "1"});
+                QTest::qWait(300);  // the window manager takes the pointer over
+                for (int step = 1; step <= 3; ++step)
+                    xdotool({"mousemove", QString::number(start.x() + 10 * step), QString::number(start.y() + 7 * step)});
+                xdotool({"mouseup", "1"});
+                QTest::qWaitFor([&] { return dialog->size() == before + QSize(30, 21); }, 5000);
+            }
+            QTest::qWait(300);
+            resized = QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
+            dialog->btnOkClick();
+        });
+        QVERIFY(ChooseFolder(nullptr, drives, folder, 0, "Prompt", machine.sources));
+        QCOMPARE(resized.size(), before + QSize(30, 21));
+        for (int opening = 2; opening <= 4; ++opening) {
+            QRect seen;
+            WhenModalShows<TfrmBrowseDir>([&](TfrmBrowseDir *dialog) {
+                QTest::qWaitForWindowExposed(dialog);
+                QTest::qWait(500);  // what the window manager says comes meanwhile
+                seen = QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
+                dialog->btnOkClick();
+            });
+            QVERIFY(ChooseFolder(nullptr, drives, folder, 0, "Prompt", machine.sources));
+            QVERIFY2(seen == resized, qPrintable(QStringLiteral("opening %1: %2,%3 %4x%5, not %6,%7 %8x%9")
+                                                     .arg(opening).arg(seen.x()).arg(seen.y()).arg(seen.width()).arg(seen.height())
+                                                     .arg(resized.x()).arg(resized.y()).arg(resized.width()).arg(resized.height())));
+        }
     }
 
     void helpMessage()

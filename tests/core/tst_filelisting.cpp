@@ -43,6 +43,8 @@ private slots:
     void missingOrUnreadableFolder();
     void storesSizeOrDosTime();
     void subfoldersSortedWithFlags();
+    void subfoldersIgnoreCaseInEveryLocale_data();
+    void subfoldersIgnoreCaseInEveryLocale();
     void splitNameExt_data();
     void splitNameExt();
     void canWriteFile();
@@ -228,6 +230,32 @@ void TestFileListing::subfoldersSortedWithFlags()
     QVERIFY(std::none_of(list.begin(), list.end(), [](const Subfolder &s) { return s.HasSubfolders; }));
     ListSubfolders(dir.Path("missing"), list, 0, true);
     QVERIFY(list.empty());
+}
+
+// Case is ignored in every locale, the C locale (whose collation orders by code point,
+// capitals first) included; names equal but for case keep their listing order.
+void TestFileListing::subfoldersIgnoreCaseInEveryLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("C") << QLocale::c();
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia);
+}
+void TestFileListing::subfoldersIgnoreCaseInEveryLocale()
+{
+    QFETCH(QLocale, locale);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    Scratch dir;
+    for (const char *name : {"gamma", "Beta", "alpha", "Zeta", "delta"})
+        dir.MakeFolder(name);
+    SubfolderList list;
+    ListSubfolders(dir.Path(), list, 0, false);
+    QLocale::setDefault(before);
+    QStringList got;
+    for (const Subfolder &sub : list)
+        got << QString::fromStdString(sub.Name);
+    QCOMPARE(got, (QStringList{"alpha", "Beta", "delta", "gamma", "Zeta"}));
 }
 
 void TestFileListing::splitNameExt_data()

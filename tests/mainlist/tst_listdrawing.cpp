@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 
 #include "core/settings/Settings.h"
 #include "core/text/Language.h"
@@ -106,6 +107,8 @@ bool HasColour(const QImage &image, QRgb colour)
 
 }  // namespace
 
+Q_DECLARE_METATYPE(std::vector<quillet::ImageRow>)
+
 class TestListDrawing : public QObject {
     Q_OBJECT
 
@@ -181,6 +184,91 @@ private slots:
                      qPrintable(QStringLiteral("%1 needs %2").arg(text).arg(needed)));
         }
         QLocale::setDefault(before);
+    }
+
+    // The columns fit the rows shown: their design widths for ordinary sizes, wider only
+    // for what the rows hold, narrower again for the next folder; the file names keep
+    // the rest, and a list of the main window's width scrolls sideways never.
+    void columnsFitTheRowsShown_data()
+    {
+        QTest::addColumn<std::vector<ImageRow>>("rows");
+        QTest::addColumn<bool>("wider");  // the width column needs more than its design width
+        QTest::newRow("empty") << std::vector<ImageRow>{} << false;
+        QTest::newRow("ordinary") << std::vector<ImageRow>{Row("a.jpg", ikJpg, igJpg, 1920, 1080),
+                                                           Row("b.png", ikPng, igPng, 0, 32),
+                                                           Row("c.gif", ikGif, igGif, 65535, 999)}
+                                  << false;
+        QTest::newRow("ten-digit width") << std::vector<ImageRow>{Row("a.jpg", ikJpg, igJpg, 1920, 1080),
+                                                                  Row("huge.png", ikPng, igPng, 4000000000u, 7)}
+                                         << true;
+    }
+    void columnsFitTheRowsShown()
+    {
+        QFETCH(std::vector<ImageRow>, rows);
+        QFETCH(bool, wider);
+        QWidget window;
+        window.resize(330, 200);
+        auto *list = new ImageListView(&window);
+        list->setGeometry(0, 0, 330, 200);
+        ApplyListDrawing(list);
+        // A folder of large numbers first: the columns must narrow again for these rows.
+        list->Model().SetRows("/nowhere/", {Row("big.tiff", ikTiff, igTiff, UINT32_MAX, UINT32_MAX)}, ImageListTotals{}, 1);
+        const std::size_t count = rows.size();
+        list->Model().SetRows("/nowhere/", rows, ImageListTotals{}, count);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QHeaderView *header = list->header();
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        ProbeDelegate delegate;
+        for (int column : {int(ImageListModel::WidthColumn), int(ImageListModel::HeightColumn)}) {
+            QVERIFY(header->sectionSize(column) >= ImageListView::DesignColumnWidth(column));
+            int needed = 0;
+            for (int row = 0; row < int(count); ++row) {
+                const QModelIndex cell = list->Model().index(row, column);
+                needed = std::max(needed, delegate.Cell(cell).fontMetrics.horizontalAdvance(cell.data().toString()) + 2 * margin);
+            }
+            QVERIFY2(header->sectionSize(column) >= needed, qPrintable(QString::number(needed)));
+            if (!wider || column == ImageListModel::HeightColumn)
+                QCOMPARE(header->sectionSize(column), ImageListView::DesignColumnWidth(column));
+        }
+        QVERIFY(header->sectionSize(ImageListModel::ExtColumn) >= ImageListView::DesignColumnWidth(ImageListModel::ExtColumn));
+        if (!wider) {
+            const int ext = header->sectionSize(ImageListModel::ExtColumn);
+            QVERIFY2(ext <= 80, qPrintable(QString::number(ext)));  // three or four letters beside an icon
+            QCOMPARE(header->sectionSize(ImageListModel::NameColumn), list->viewport()->width() - ext - 58 - 57);
+            QVERIFY(!list->horizontalScrollBar()->isVisible());
+        }
+        // Every extension listed shows whole beside its icon.
+        for (int row = 0; row < int(count); ++row) {
+            const QModelIndex cell = list->Model().index(row, ImageListModel::ExtColumn);
+            const int icon = list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
+            QVERIFY(header->sectionSize(ImageListModel::ExtColumn) >=
+                    icon + delegate.Cell(cell).fontMetrics.horizontalAdvance(cell.data().toString()) + 2 * margin);
+        }
+    }
+
+    // With the newer kinds the box holds 15 items; dropped down it shows 11 of them and
+    // scrolls to the rest, whatever the desktop style does with combo boxes.
+    void filterDropsDownElevenItems()
+    {
+        QWidget window;
+        window.resize(260, 120);
+        FilterComboBox *box = MakeFilterBox(&window);
+        for (int value = 9; value <= 14; ++value)
+            box->addItem(QStringLiteral("kind %1").arg(value), value);
+        QCOMPARE(box->count(), 15);
+        box->setGeometry(5, 5, 240, 24);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box->showPopup();
+        QWidget *popup = box->view()->window();
+        QTRY_VERIFY(popup->isVisible());
+        QAbstractItemView *view = box->view();
+        QCOMPARE(view->visualRect(box->model()->index(0, 0)).height(), 18);
+        QCOMPARE(view->viewport()->height() / 18, 11);
+        QVERIFY(view->verticalScrollBar()->isVisible());
+        QCOMPARE(view->verticalScrollBar()->maximum() - view->verticalScrollBar()->minimum() > 0, true);
+        box->hidePopup();
     }
 
     // The sorted column's arrow shows whole, also where the caption has to give way.

@@ -2,6 +2,11 @@
 
 #include <random>
 
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+#include <QStandardPaths>
+
 #include <unistd.h>
 
 #include "core/ImageProbe.h"
@@ -45,6 +50,18 @@ int DarkPixels(const QImage &image, QRect area)
             count += qAlpha(p) > 128 && qGray(p) < 100;
         }
     return count;
+}
+
+// The CRC-32 of a PNG chunk (type and data).
+quint32 PngCrc(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
 }
 
 }  // namespace
@@ -209,6 +226,91 @@ private slots:
         const std::string path =
             content.isNull() ? scratch.Path(name.toStdString()) : scratch.Write(name.toStdString(), content);
         QVERIFY(RenderMetafile(path, kind, size).isNull());
+    }
+
+    // Pictures up to the helper's own bound are drawn, also where they need more than
+    // Qt's default allocation limit of 128 MB (7000 x 5000 at 4 bytes a pixel).
+    void drawsLargePicturesUpToItsBound_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<ImageKind>("kind");
+        QTest::newRow("TIFF") << QByteArray("tiff") << ikTiff;
+        QTest::newRow("WebP") << QByteArray("webp") << ikWebp;
+    }
+    void drawsLargePicturesUpToItsBound()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(ImageKind, kind);
+        const QSize size(7000, 5000);
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(QColor(0, 0, 255));
+        QPainter(&picture).fillRect(QRect(QPoint(0, 0), size / 2), QColor(255, 0, 0));
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, format);
+            if (format == "webp")
+                writer.setQuality(100);  // lossless: quick for two flat colours
+            else
+                writer.setCompression(1);
+            if (!writer.write(picture))
+                QSKIP(qPrintable("no writer here for " + format + ": " + writer.errorString()));
+        }
+        picture = QImage();
+        test::Scratch scratch;
+        const std::string path = scratch.Write("large." + format.toStdString(), bytes);
+        ImageSize probed;
+        QCOMPARE(ProbeImageSize(path, probed), kind);
+        QCOMPARE(QSize(int(probed.Width), int(probed.Height)), size);
+        const QImage drawn = RenderMetafile(path, kind, size);
+        QCOMPARE(drawn.size(), size);
+        QVERIFY(Near(drawn.pixel(100, 100), QColor(255, 0, 0)));
+        QVERIFY(Near(drawn.pixel(6900, 4900), QColor(0, 0, 255)));
+    }
+
+    // A JPEG XL whose orientation turns it by a quarter is listed and drawn as decoders
+    // show it: upright at the turned size, not its pixels laid out at the stored size.
+    void drawsTurnedJpegXlUpright()
+    {
+        const QString cjxl = QStandardPaths::findExecutable(QStringLiteral("cjxl"));
+        if (cjxl.isEmpty())
+            QSKIP("cjxl is not installed (Debian package libjxl-tools, in scripts/install-deps)");
+        // 45 x 28, red on the left, blue on the right; Exif orientation 6, which cjxl
+        // takes into the codestream: shown turned clockwise, red on top.
+        QImage picture(45, 28, QImage::Format_RGB32);
+        picture.fill(QColor(0, 0, 255));
+        QPainter(&picture).fillRect(0, 0, 22, 28, QColor(255, 0, 0));
+        QByteArray png;
+        {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(picture.save(&buffer, "PNG"));
+        }
+        const QByteArray exif = QByteArray("MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0", 26);
+        QByteArray chunk = QByteArray(4, '\0') + "eXIf" + exif;
+        qToBigEndian(quint32(exif.size()), chunk.data());
+        const quint32 crc = PngCrc(chunk.mid(4));
+        chunk += QByteArray(4, '\0');
+        qToBigEndian(crc, chunk.data() + chunk.size() - 4);
+        png.insert(8 + 25, chunk);  // after the signature and the header chunk
+        test::Scratch scratch;
+        const QString source = QString::fromStdString(scratch.Write("turned.png", png));
+        const std::string path = scratch.Path("turned.jxl");
+        QProcess encoder;
+        encoder.start(cjxl, {source, QString::fromStdString(path), QStringLiteral("-d"), QStringLiteral("0")});
+        QVERIFY(encoder.waitForFinished(60000));
+        QVERIFY2(encoder.exitCode() == 0, encoder.readAllStandardError().constData());
+
+        ImageSize probed;
+        QCOMPARE(ProbeImageSize(path, probed), ikJxl);
+        QCOMPARE(QSize(int(probed.Width), int(probed.Height)), QSize(28, 45));
+        const QImage drawn = RenderMetafile(path, ikJxl, QSize(28, 45));
+        QCOMPARE(drawn.size(), QSize(28, 45));
+        QVERIFY(Near(drawn.pixel(14, 5), QColor(255, 0, 0)));
+        QVERIFY(Near(drawn.pixel(14, 40), QColor(0, 0, 255)));
+        QVERIFY(Near(drawn.pixel(3, 20), QColor(255, 0, 0)));
+        QVERIFY(Near(drawn.pixel(24, 25), QColor(0, 0, 255)));
     }
 
     void refusesFolderAndFileOverTheInputLimit()

@@ -64,6 +64,8 @@ struct HeifItem {
     quint32 Width;
     quint32 Height;
     int QuarterTurns = -1;  // an "irot" property when 0 to 3
+    // A "clap" property (between "ispe" and "irot") when the width's denominator is not 0.
+    qint32 CleanWidthN = 0, CleanWidthD = 0, CleanHeightN = 0, CleanHeightD = 1;
 };
 
 struct HeifLayout {
@@ -86,6 +88,12 @@ inline QByteArray HeifBytes(const QList<HeifItem> &items, quint32 primary, const
         QList<quint16> associated;
         ipco += IsoFullBox("ispe", 0, 0, Be32Bytes(item.Width) + Be32Bytes(item.Height));
         associated << ++index;
+        if (item.CleanWidthD != 0) {
+            ipco += IsoBox("clap", Be32Bytes(quint32(item.CleanWidthN)) + Be32Bytes(quint32(item.CleanWidthD)) +
+                                       Be32Bytes(quint32(item.CleanHeightN)) + Be32Bytes(quint32(item.CleanHeightD)) +
+                                       Be32Bytes(0) + Be32Bytes(1) + Be32Bytes(0) + Be32Bytes(1));
+            associated << ++index;
+        }
         if (item.QuarterTurns >= 0) {
             ipco += IsoBox("irot", QByteArray(1, char(item.QuarterTurns)));
             associated << ++index;
@@ -110,6 +118,30 @@ inline QByteArray HeifBytes(const QList<HeifItem> &items, quint32 primary, const
     if (!layout.MetaRunsToEnd)
         file += IsoBox("mdat", QByteArray(16, '\x55'));
     return file;
+}
+
+// A HEIC whose meta box, just under the reader's 256 KiB, is nearly all properties and
+// associations: the primary item's size, 4,095 empty properties, and 888 association
+// entries of 255 indexes each (226,440 in all) naming the first 127 properties over and
+// over.
+inline QByteArray HeifManyAssociationsBytes(quint32 width, quint32 height)
+{
+    const QByteArray ftyp = IsoBox("ftyp", QByteArray("heic") + Be32Bytes(0) + "mif1heic");
+    QByteArray ipco = IsoFullBox("ispe", 0, 0, Be32Bytes(width) + Be32Bytes(height));
+    for (int i = 1; i < 4096; ++i)
+        ipco += IsoBox("free", {});
+    QByteArray ipma;
+    const int entries = 888;
+    for (int e = 0; e < entries; ++e) {
+        ipma += Be16Bytes(1);
+        ipma += char(255);
+        for (int a = 0; a < 255; ++a)
+            ipma += char(1 + a % 127);
+    }
+    const QByteArray iprp = IsoBox("iprp", IsoBox("ipco", ipco) + IsoFullBox("ipma", 0, 0, Be32Bytes(entries) + ipma));
+    const QByteArray pitm = IsoFullBox("pitm", 0, 0, Be16Bytes(1));
+    const QByteArray meta = IsoBox("meta", Be32Bytes(0) + pitm + iprp);
+    return ftyp + meta + IsoBox("mdat", QByteArray(16, '\x55'));
 }
 
 // ---- JPEG XL -------------------------------------------------------------------------
@@ -140,17 +172,27 @@ private:
     int bit_ = 0;
 };
 
-// The naked codestream: signature, size header, then some bytes standing for the rest.
-inline QByteArray JxlCodestream(const JxlBitWriter &header) { return "\xff\x0a" + header.Bytes() + QByteArray(8, '\x33'); }
+// The naked codestream: signature, size header, the start of the image metadata (all
+// defaults for orientation 1, else the orientation 1 to 8 in its extra fields), then some
+// bytes standing for the rest.
+inline QByteArray JxlCodestream(JxlBitWriter header, int orientation = 1)
+{
+    if (orientation == 1)
+        header.Put(1, 1);
+    else
+        header.Put(0, 1).Put(1, 1).Put(quint32(orientation - 1), 3);
+    return "\xff\x0a" + header.Bytes() + QByteArray(8, '\x33');
+}
 
 // Small form: both sides multiples of 8 up to 256.
-inline QByteArray JxlSmallBytes(quint32 width, quint32 height)
+inline QByteArray JxlSmallBytes(quint32 width, quint32 height, int orientation = 1)
 {
-    return JxlCodestream(JxlBitWriter().Put(1, 1).Put(height / 8 - 1, 5).Put(0, 3).Put(width / 8 - 1, 5));
+    return JxlCodestream(JxlBitWriter().Put(1, 1).Put(height / 8 - 1, 5).Put(0, 3).Put(width / 8 - 1, 5), orientation);
 }
-inline QByteArray JxlLargeBytes(quint32 width, quint32 height, int widthSelector, int heightSelector)
+inline QByteArray JxlLargeBytes(quint32 width, quint32 height, int widthSelector, int heightSelector, int orientation = 1)
 {
-    return JxlCodestream(JxlBitWriter().Put(0, 1).PutDimension(height, heightSelector).Put(0, 3).PutDimension(width, widthSelector));
+    return JxlCodestream(JxlBitWriter().Put(0, 1).PutDimension(height, heightSelector).Put(0, 3).PutDimension(width, widthSelector),
+                         orientation);
 }
 // A fixed aspect ratio (1 to 7) gives the width from the height.
 inline QByteArray JxlRatioBytes(quint32 height, int ratio, bool small)

@@ -82,6 +82,8 @@ private slots:
     void cutFilesGiveNothingOrTheTrueSize();
     void readsSvgRootSize_data();
     void readsSvgRootSize();
+    void readsSvgAsAnXmlReaderDoes_data();
+    void readsSvgAsAnXmlReaderDoes();
     void formatComesFromTheExtension_data();
     void formatComesFromTheExtension();
     void readFailureSaysSo();
@@ -229,6 +231,22 @@ void TestModernKinds::readsCraftedHeaders_data()
     QTest::newRow("heic, 32-bit item ids and wide indexes")
         << "a.heic" << HeifBytes({{1, 160, 120}, {70000, 320, 240, 1}}, 70000, {.PitmVersion = 1, .IpmaVersion = 1, .WideIndexes = true})
         << 240u << 320u;
+    // The clean aperture cuts the coded picture before it is turned.
+    QTest::newRow("heic, clean aperture of an odd width")
+        << "a.heic" << HeifBytes({{1, 124, 456, -1, 123, 1, 456, 1}}, 1) << 123u << 456u;
+    QTest::newRow("avif, clean aperture, then rotated 90")
+        << "a.avif" << HeifBytes({{1, 124, 456, 1, 123, 1, 455, 1}}, 1, {.Brand = "avif"}) << 455u << 123u;
+    QTest::newRow("heic, clean aperture in halves") << "a.heic" << HeifBytes({{1, 640, 480, -1, 1279, 2, 960, 2}}, 1)
+                                                    << 640u << 480u;
+    QTest::newRow("heic, clean aperture of another item")
+        << "a.heic" << HeifBytes({{1, 800, 600}, {2, 160, 120, -1, 100, 1, 100, 1}}, 1) << 800u << 600u;
+    QTest::newRow("heic, clean aperture without a size") << "a.heic" << HeifBytes({{1, 124, 456, -1, 0, 1, 456, 1}}, 1)
+                                                         << 124u << 456u;
+    QTest::newRow("heic, clean aperture, zero denominator")
+        << "a.heic" << HeifBytes({{1, 124, 456, -1, 123, 0, 456, 1}}, 1) << 124u << 456u;
+    QTest::newRow("heic, clean aperture wider than the picture")
+        << "a.heic" << HeifBytes({{1, 124, 456, -1, 1000, 1, -5, 1}}, 1) << 124u << 456u;
+    QTest::newRow("heic, 226,440 associations") << "a.heic" << HeifManyAssociationsBytes(4032, 3024) << 4032u << 3024u;
     QTest::newRow("heic, no primary item among the associations") << "a.heic" << HeifBytes(one, 9) << 0u << 0u;
     QTest::newRow("heic, 64-bit meta size") << "a.heic" << HeifBytes(one, 1, {.LargeMetaSize = true}) << 4032u << 3024u;
     QTest::newRow("heic, meta to the end") << "a.heic" << HeifBytes(one, 1, {.MetaRunsToEnd = true}) << 4032u << 3024u;
@@ -248,6 +266,14 @@ void TestModernKinds::readsCraftedHeaders_data()
     QTest::newRow("jxl large, 9 bits") << "a.jxl" << JxlLargeBytes(500, 300, 0, 0) << 500u << 300u;
     QTest::newRow("jxl large, 13 and 18 bits") << "a.jxl" << JxlLargeBytes(8000, 200000, 1, 2) << 8000u << 200000u;
     QTest::newRow("jxl large, 30 bits") << "a.jxl" << JxlLargeBytes(1u << 30, 3, 3, 0) << (1u << 30) << 3u;
+    // Orientations 5 to 8 turn the picture by a quarter: decoders show it the other way.
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+        const bool turned = orientation >= 5;
+        QTest::addRow("jxl small, orientation %d", orientation)
+            << "a.jxl" << JxlSmallBytes(200, 104, orientation) << (turned ? 104u : 200u) << (turned ? 200u : 104u);
+    }
+    QTest::newRow("jxl large, orientation 6, in a container")
+        << "a.jxl" << JxlContainerBytes(JxlLargeBytes(200, 100, 0, 0, 6), false) << 100u << 200u;
     QTest::newRow("jxl ratio 1:1") << "a.jxl" << JxlRatioBytes(100, 1, false) << 100u << 100u;
     QTest::newRow("jxl ratio 12:10") << "a.jxl" << JxlRatioBytes(101, 2, false) << 121u << 101u;
     QTest::newRow("jxl ratio 4:3") << "a.jxl" << JxlRatioBytes(480, 3, false) << 640u << 480u;
@@ -317,6 +343,7 @@ void TestModernKinds::cutFilesGiveNothingOrTheTrueSize_data()
     QTest::newRow("avif") << "a.avif" << HeifBytes({{1, 64, 48}}, 1, {.Brand = "avif"}) << 100;
     QTest::newRow("jxl small") << "a.jxl" << JxlSmallBytes(64, 48) << 4;
     QTest::newRow("jxl large") << "a.jxl" << JxlLargeBytes(1u << 30, 1u << 30, 3, 3) << 11;
+    QTest::newRow("jxl turned") << "a.jxl" << JxlLargeBytes(1u << 30, 3, 3, 0, 7) << 9;
     const QByteArray jxlc = JxlContainerBytes(JxlLargeBytes(500, 300, 0, 0), false);
     QTest::newRow("jxl container") << "a.jxl" << jxlc << int(jxlc.size() - 8);  // all but the filler
     QTest::newRow("tiff") << "a.tif" << TiffBytes(true, false, 640, 480, TiffValue::Long) << 8 + 2 + 36;
@@ -400,6 +427,60 @@ void TestModernKinds::readsSvgRootSize()
     QFETCH(uint, height);
 
     const ImageSize size = ProbeBytes(dir_, "a.svg", text.toUtf8());
+    QCOMPARE(size.Width, width);
+    QCOMPARE(size.Height, height);
+}
+
+// Files that a real XML reader reads: other encodings, character references, a document
+// type that holds quotes where the old stepping-over lost its way. What a document
+// declares (entities, default attributes) is still never taken for the size.
+void TestModernKinds::readsSvgAsAnXmlReaderDoes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<uint>("width");
+    QTest::addColumn<uint>("height");
+
+    const QString plain = SvgText("width=\"120\" height=\"30\"", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n");
+    const auto utf16 = [](const QString &text, bool bigEndian, bool mark) {
+        QStringEncoder encoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                               mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(text));
+    };
+    QTest::newRow("UTF-16LE with its mark") << utf16(plain, false, true) << 120u << 30u;
+    QTest::newRow("UTF-16BE with its mark") << utf16(plain, true, true) << 120u << 30u;
+    QTest::newRow("UTF-16BE without a mark") << utf16(plain, true, false) << 120u << 30u;
+    QTest::newRow("Latin-1 declared") << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?><!-- \xe9t\xe9 -->"
+                                                    "<svg width='7' height='9' id='\xe9'/>")
+                                      << 7u << 9u;
+    QTest::newRow("character reference in width") << SvgText("width=\"&#49;20\" height=\"&#x33;0\"").toUtf8() << 120u << 30u;
+    QTest::newRow("apostrophe in a processing instruction of the document type")
+        << SvgText("width=\"120\" height=\"30\"", "<!DOCTYPE svg [ <?note it's here?> <!ENTITY a \"b\"> ]>\n").toUtf8()
+        << 120u << 30u;
+    QTest::newRow("apostrophe in a comment of the document type")
+        << SvgText("width=\"120\" height=\"30\"", "<!DOCTYPE svg [ <!-- don't --> ]>\n").toUtf8() << 120u << 30u;
+    QTest::newRow("namespace from an entity, size written out")
+        << SvgText("width=\"120\" height=\"30\" xmlns:x=\"&ns;\"", "<!DOCTYPE svg [ <!ENTITY ns \"http://x/\"> ]>\n").toUtf8()
+        << 120u << 30u;
+    QTest::newRow("width from an entity") << SvgText("width=\"&w;\" height=\"30\" viewBox=\"0 0 8 2\"",
+                                                     "<!DOCTYPE svg [ <!ENTITY w \"99\"> ]>\n")
+                                                 .toUtf8()
+                                          << 120u << 30u;
+    QTest::newRow("default attributes of the document type")
+        << SvgText("viewBox=\"0 0 40 20\"", "<!DOCTYPE svg [ <!ATTLIST svg width CDATA \"99\" height CDATA \"99\"> ]>\n").toUtf8()
+        << 40u << 20u;
+    QTest::newRow("external entity") << SvgText("width=\"&w;\" height=\"&w;\"",
+                                                "<!DOCTYPE svg [ <!ENTITY w SYSTEM \"file:///etc/hostname\"> ]>\n")
+                                            .toUtf8()
+                                     << 0u << 0u;
+}
+
+void TestModernKinds::readsSvgAsAnXmlReaderDoes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(uint, width);
+    QFETCH(uint, height);
+
+    const ImageSize size = ProbeBytes(dir_, "a.svg", bytes);
     QCOMPARE(size.Width, width);
     QCOMPARE(size.Height, height);
 }

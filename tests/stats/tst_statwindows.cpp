@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -258,6 +259,34 @@ private slots:
         QCOMPARE(window.minimumSize(), QSize(204, 135));
     }
 
+    // The count column keeps 58 pixels for small counts and grows to show the largest
+    // count whole, never "1,000…".
+    void folderTableCountFits()
+    {
+        ScanResults scan = SampleScan(false);
+        for (std::uint64_t images : {std::uint64_t(23), std::uint64_t(1234567), std::uint64_t(98765432109)}) {
+            scan.FolderRows.back().Images = images;
+            TfrmStatDir window(scan);
+            QTreeWidget *list = window.listView();
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+            int needed = 0;
+            for (int row = 0; row < list->topLevelItemCount(); ++row) {
+                QTreeWidgetItem *item = list->topLevelItem(row);
+                needed = std::max(needed, QFontMetrics(item->font(1)).horizontalAdvance(item->text(1)) + 2 * margin);
+            }
+            QVERIFY2(list->columnWidth(1) >= needed, qPrintable(QStringLiteral("%1 < %2").arg(list->columnWidth(1)).arg(needed)));
+            if (images < 10000)
+                QCOMPARE(list->columnWidth(1), 58);
+            // What the cell shows is the whole count, as the view elides it.
+            QTreeWidgetItem *last = list->topLevelItem(list->topLevelItemCount() - 1);
+            const QString shown = QFontMetrics(last->font(1)).elidedText(last->text(1), Qt::ElideRight,
+                                                                        list->columnWidth(1) - 2 * margin);
+            QCOMPARE(shown, QLocale().toString(qulonglong(images)));
+        }
+    }
+
     // With "More kinds", a column for each newer kind follows the eight, then the folder;
     // the legend and the report name them too.
     void folderTableWithMoreKinds()
@@ -406,6 +435,58 @@ private slots:
         QCOMPARE(dialog->defaultSuffix(), QString("rtf"));
     }
 
+    // The dialog reopens on the type last chosen, and the question about replacing a file
+    // names the file that is then written: a name typed with another extension is saved
+    // under the chosen type's.
+    void saveDialogReplacesTheFileItAsksAbout()
+    {
+        LanguageSwitch::Instance().SetLanguage(0);
+        Scratch scratch;
+        const QString txt = QString::fromStdString(scratch.Write("r.txt", "old text"));
+        {
+            std::unique_ptr<QFileDialog> dialog(CreateReportSaveDialog(nullptr, txt, 2));
+            auto *types = dialog->findChild<QComboBox *>("fileTypeCombo");
+            QVERIFY(types);
+            QCOMPARE(types->currentIndex(), 1);
+            QCOMPARE(ChosenFilterIndex(dialog.get()), 2);
+            QCOMPARE(dialog->defaultSuffix(), QString("txt"));
+            QCOMPARE(dialog->findChild<QLineEdit *>("fileNameEdit")->text(), QString("r.txt"));
+        }
+        struct Case {
+            bool rtfExists;
+            QString question;  // empty: none is asked
+        };
+        for (const Case &c : {Case{true, "r.rtf already exists"}, Case{false, QString()}}) {
+            if (c.rtfExists)
+                scratch.Write("r.rtf", "old rich text");
+            else
+                QFile::remove(QString::fromStdString(scratch.Path("r.rtf")));
+            std::unique_ptr<QFileDialog> dialog(CreateReportSaveDialog(nullptr, txt, 1));  // rich text chosen
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            QString asked;
+            bool answered = false;
+            QTimer answer;  // stopped with this case, so it never answers a later question
+            answer.setInterval(20);
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                answer.stop();
+                answered = true;
+                asked = box->text();
+                box->button(QMessageBox::Yes)->click();
+            });
+            answer.start();
+            static_cast<QDialog *>(dialog.get())->accept();  // as the Save button does
+            QCOMPARE(answered, !c.question.isEmpty());
+            if (answered)
+                QVERIFY2(asked.contains(c.question), qPrintable(asked));
+            QCOMPARE(dialog->result(), int(QDialog::Accepted));
+            QCOMPARE(dialog->selectedFiles(), QStringList{QString::fromStdString(scratch.Path("r.rtf"))});
+        }
+    }
+
     // Opened from a statistics window at the bottom right corner of the screen, in Russian:
     // our texts on the buttons (not those of Qt's translation), and the whole dialog in
     // the work area.
@@ -450,6 +531,42 @@ private slots:
         QCOMPARE(texts, (QStringList{accept, reject}));
         QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                        .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
+    }
+
+    // Opened from the corner, the print dialog grows when its options are shown: it is
+    // pulled back so that the whole of it stays in the work area.
+    void printDialogStaysInTheWorkAreaWhenItGrows()
+    {
+        LanguageSwitch::Instance().SetLanguage(0);
+        const ScanResults scan = SampleScan(false);
+        TfrmStatDir window(scan);
+        const QRect area = WorkAreaOf(nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.move(area.right() - window.width(), area.bottom() - window.height());
+        QRect before, after;
+        bool grew = false;
+        OnModal<QDialog>([&](QDialog *dialog) {
+            QTest::qWait(50);
+            before = dialog->frameGeometry();
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->isVisible() && button->text().contains(QStringLiteral(">>"))) {
+                    button->click();
+                    grew = true;
+                    break;
+                }
+            }
+            QTest::qWait(100);
+            after = dialog->frameGeometry();
+            dialog->reject();
+        });
+        window.SavePrintClick(true);
+        if (!grew)
+            QSKIP("this print dialog has no options button");
+        QVERIFY2(after.height() > before.height(), qPrintable(QStringLiteral("%1 -> %2").arg(before.height()).arg(after.height())));
+        QVERIFY2(area.contains(after), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                      .arg(after.x()).arg(after.y()).arg(after.width()).arg(after.height())
+                                                      .arg(area.width()).arg(area.height())));
     }
 
     // A file that cannot be opened for writing is refused with the message and stays as

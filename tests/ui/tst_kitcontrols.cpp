@@ -2,6 +2,7 @@
 
 #include <QEnterEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolTip>
 
@@ -202,6 +203,48 @@ private slots:
         SetHint(&action, QStringLiteral("view images"));
         action.hover();
         QCOMPARE(spy.takeLast().at(0).toString(), QStringLiteral("view images"));
+    }
+
+    // A menu opened by the mouse keeps its menu-bar item's hint in the status line until
+    // one of its items is hovered; opened by the keyboard it shows the hint of the item
+    // it highlights first.
+    void statusTextOfOpenMenus()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        auto *bar = new QMenuBar(&window);
+        bar->setNativeMenuBar(false);
+        QMenu *file = bar->addMenu(QStringLiteral("&File"));
+        SetHint(file->menuAction(), QStringLiteral("file function"));
+        QAction *copy = file->addAction(QStringLiteral("Copy"));
+        SetHint(copy, QStringLiteral("copy the selected file(s) to the destination folder"));
+        SetHint(file->addAction(QStringLiteral("Exit")), QStringLiteral("close the program"));
+        bar->setGeometry(0, 0, 300, 24);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy spy(&HintWatcher::Instance(), &HintWatcher::statusHintChanged);
+        const auto lastHint = [&spy] { return spy.isEmpty() ? QStringLiteral("(none)") : spy.last().at(0).toString(); };
+
+        const QPoint item = bar->actionGeometry(file->menuAction()).center();
+        QTest::mouseMove(bar, item);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, item);
+        QTRY_VERIFY(file->isVisible());
+        QTest::qWait(50);  // what the opening posts has arrived
+        QCOMPARE(lastHint(), QStringLiteral("file function"));
+        file->hide();
+        QTRY_VERIFY(!file->isVisible());
+        QCOMPARE(lastHint(), QString());  // the status line shows its information again
+        QTest::mouseMove(&window, QPoint(150, 150));
+
+        spy.clear();
+        QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(file->isVisible());
+        QTest::qWait(50);
+        QCOMPARE(file->activeAction(), copy);
+        QCOMPARE(lastHint(), QStringLiteral("copy the selected file(s) to the destination folder"));
+        QTest::keyClick(file, Qt::Key_Down);
+        QCOMPARE(lastHint(), QStringLiteral("close the program"));
+        file->hide();
     }
 
     void tooltipStyle()

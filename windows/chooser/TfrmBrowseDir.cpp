@@ -172,6 +172,11 @@ TfrmBrowseDir::TfrmBrowseDir(const OwnerFrame &owner, const std::string &folder,
     const ChooserBounds &bounds = RememberedChooserBounds();
     placeOverOwner(owner, bounds.Width, bounds.Height);
     setMinimumSize(MinimumWidth, MinimumHeight);
+    // The place of the last accepted opening, set before the window is first shown: a
+    // window manager takes the place a window maps with, while a change made as it maps
+    // crosses the manager's own placing and is lost at every second opening.
+    if (bounds.Left != -1)
+        setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
     PrepareMainSystemMenu(this);
 }
 
@@ -195,9 +200,6 @@ void TfrmBrowseDir::showEvent(QShowEvent *event)
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    const ChooserBounds &bounds = RememberedChooserBounds();
-    if (bounds.Left != -1)
-        setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
     if (const tWindowDriveParameter *drive = cmbDrive->ShownDrive())
         BuildTree(*drive);
     if (QTreeWidgetItem *root = TreeView->topLevelItem(0)) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStylePainter>
 
 #include "core/text/Language.h"
@@ -17,6 +18,20 @@ constexpr int ItemHeight = 18;
 constexpr int VisibleItems = 11;
 constexpr int TextIndent = 2;
 constexpr int MaxAllFilesLength = 25;
+
+// Styles that drop a combo box down as a menu (Fusion among them) show every item and
+// ignore the number of visible items; the filter box drops down a list instead, at most
+// VisibleItems high with a scroll bar. The rest is the application's style.
+class DroppedListStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 QFont FilterFont()
 {
@@ -94,6 +109,9 @@ QSize FilterItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
 
 FilterComboBox::FilterComboBox(QWidget *parent) : QComboBox(parent)
 {
+    auto *style = new DroppedListStyle;
+    style->setParent(this);
+    setStyle(style);
     setFont(FilterFont());
     setMaxVisibleItems(VisibleItems);
     setItemDelegate(new FilterItemDelegate(this));

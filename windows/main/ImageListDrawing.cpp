@@ -1,11 +1,14 @@
 #include "windows/main/ImageListDrawing.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include <QHeaderView>
 #include <QLocale>
 #include <QStyle>
 
+#include "core/DisplayText.h"
 #include "core/ImageProbe.h"
 #include "ui/Look.h"
 #include "windows/main/ImageListModel.h"
@@ -81,30 +84,71 @@ void ImageListDelegate::initStyleOption(QStyleOptionViewItem *option, const QMod
     option->palette.setColor(QPalette::Text, look.Colour);
 }
 
+ListColumnWidths FittedColumnWidths(const ImageListView &list, const ImageListDelegate &delegate)
+{
+    const ImageListModel &model = list.Model();
+    // The widest number is the largest one: digits are equally wide in the size fonts.
+    std::uint32_t largest[2][2] = {};  // [column][size unknown]
+    std::array<bool, ImageKindCount> kinds{};
+    for (int row = 0; row < model.RowCountOfList(); ++row) {
+        const ImageRow &image = model.Row(row);
+        const bool unknown = image.Size.Width == 0 || image.Size.Height == 0;
+        largest[0][unknown] = std::max(largest[0][unknown], image.Size.Width);
+        largest[1][unknown] = std::max(largest[1][unknown], image.Size.Height);
+        if (image.Kind < ImageKindCount)
+            kinds[image.Kind] = true;
+    }
+    QStyle *style = list.style();
+    const int icon = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &list);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    ListColumnWidths widths;
+    // The extension column holds the widest caption of the kinds listed in the bold
+    // extension font, beside its icon.
+    const QFontMetrics ext(delegate.CellFont(ImageListModel::ExtColumn, false).Font);
+    int widestExt = 0;
+    for (int kind = 1; kind < ImageKindCount; ++kind) {
+        if (!kinds[std::size_t(kind)])
+            continue;
+        const std::string_view extension = ImageExtensions[kind].substr(1);
+        widestExt = std::max(widestExt, ext.horizontalAdvance(
+                                            QString::fromLatin1(extension.data(), qsizetype(extension.size())).toUpper()));
+    }
+    widths.Ext = ImageListView::DesignColumnWidth(ImageListModel::ExtColumn);
+    if (widestExt > 0)
+        widths.Ext = std::max(widths.Ext, icon + widestExt + 6 * margin);
+    // The width and height columns hold their largest number as the locale groups it.
+    const int columns[2] = {ImageListModel::WidthColumn, ImageListModel::HeightColumn};
+    for (int c = 0; c < 2; ++c) {
+        int widest = 0;
+        for (bool unknown : {false, true}) {
+            const QFontMetrics metrics(delegate.CellFont(columns[c], unknown).Font);
+            widest = std::max(widest, metrics.horizontalAdvance(DisplayNumber(largest[c][unknown])));
+        }
+        (c == 0 ? widths.Width : widths.Height) =
+            std::max(ImageListView::DesignColumnWidth(columns[c]), widest + 2 * margin + 2);
+    }
+    return widths;
+}
+
+void FitColumnsToRows(ImageListView *list, const ImageListDelegate &delegate)
+{
+    const ListColumnWidths widths = FittedColumnWidths(*list, delegate);
+    QHeaderView *header = list->header();
+    header->resizeSection(ImageListModel::ExtColumn, widths.Ext);
+    header->resizeSection(ImageListModel::WidthColumn, widths.Width);
+    header->resizeSection(ImageListModel::HeightColumn, widths.Height);
+}
+
 ImageListDelegate *ApplyListDrawing(ImageListView *list)
 {
     auto *delegate = new ImageListDelegate(list);
     list->setItemDelegate(delegate);
-    // The extension column must hold the widest caption of any kind in the bold extension
-    // font, beside its icon, or "WMF", "JPEG" and "WEBP" end in an ellipsis.
-    const QFontMetrics &ext = QFontMetrics(delegate->CellFont(ImageListModel::ExtColumn, false).Font);
-    int widest = 0;
-    for (int kind = 1; kind < ImageKindCount; ++kind) {
-        const std::string_view extension = ImageExtensions[kind].substr(1);
-        widest = std::max(widest, ext.horizontalAdvance(QString::fromLatin1(extension.data(), qsizetype(extension.size())).toUpper()));
-    }
-    QStyle *style = list->style();
-    const int icon = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-    QHeaderView *header = list->header();
-    header->resizeSection(ImageListModel::ExtColumn,
-                          std::max(header->sectionSize(ImageListModel::ExtColumn), icon + widest + 6 * margin));
-    // The width and height columns hold the largest size a row can have, grouped as the
-    // locale groups it, in the size font.
-    const int widestSize = QFontMetrics(delegate->CellFont(ImageListModel::WidthColumn, false).Font)
-                               .horizontalAdvance(QLocale().toString(qulonglong(UINT32_MAX)));
-    for (int column : {int(ImageListModel::WidthColumn), int(ImageListModel::HeightColumn)})
-        header->resizeSection(column, std::max(header->sectionSize(column), widestSize + 2 * margin + 2));
+    // Fitted to the rows whenever they change: the file names keep the rest.
+    const auto fit = [list, delegate] { FitColumnsToRows(list, *delegate); };
+    QObject::connect(&list->Model(), &QAbstractItemModel::modelReset, delegate, fit);
+    QObject::connect(&list->Model(), &QAbstractItemModel::rowsInserted, delegate, fit);
+    QObject::connect(&list->Model(), &QAbstractItemModel::rowsRemoved, delegate, fit);
+    fit();
     return delegate;
 }
 

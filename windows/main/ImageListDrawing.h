@@ -54,7 +54,19 @@ private:
     QList<QFontMetrics> metrics_;
 };
 
-// Gives the list its cell drawing (one delegate for the whole list).
+// The widths of the first three columns that fit the rows the list holds: the widest
+// extension of the kinds listed and the widest width and height, never narrower than
+// the columns' design widths.
+struct ListColumnWidths {
+    int Ext = 0;
+    int Width = 0;
+    int Height = 0;
+};
+ListColumnWidths FittedColumnWidths(const ImageListView &list, const ImageListDelegate &delegate);
+void FitColumnsToRows(ImageListView *list, const ImageListDelegate &delegate);
+
+// Gives the list its cell drawing (one delegate for the whole list) and fits its columns
+// to its rows whenever they change.
 ImageListDelegate *ApplyListDrawing(ImageListView *list);
 
 }  // namespace quillet

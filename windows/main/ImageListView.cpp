@@ -51,12 +51,12 @@ ImageListView::ImageListView(QWidget *parent) : QTreeView(parent)
     header->setStretchLastSection(true);
     for (int column = 0; column < int(std::size(ColumnWidths)); ++column)
         header->resizeSection(column, ColumnWidths[column]);
-    // The longest caption, "JPEG", fits beside its icon whatever the style's margins.
-    const int iconWidth = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const int extWidth = iconWidth + fontMetrics().horizontalAdvance(QStringLiteral("JPEG")) + 6 * textMargin;
-    header->resizeSection(ImageListModel::ExtColumn, std::max(ColumnWidths[0], extWidth));
     connect(header, &QHeaderView::sectionClicked, &model_, &ImageListModel::SortByKey);
+}
+
+int ImageListView::DesignColumnWidth(int column)
+{
+    return column >= 0 && column < int(std::size(ColumnWidths)) ? ColumnWidths[column] : MinimumColumnWidth;
 }
 
 void ImageListView::mousePressEvent(QMouseEvent *event)

@@ -21,6 +21,10 @@ public:
     ImageListModel &Model() { return model_; }
     const ImageListModel &Model() const { return model_; }
 
+    // "Ext" 57, "Width" 58, "Height" 57: the least each column is given; the name column
+    // takes the rest.
+    static int DesignColumnWidth(int column);
+
     std::size_t SelectedCount() const;
     // The file of the single selected row as the file system spells it; empty unless
     // exactly one row is selected.

@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTranslator>
@@ -114,15 +117,44 @@ std::string ReplaceExtension(const std::string &path, const std::string &extensi
     return path + extension;
 }
 
+namespace {
+
+// The report is written under the typed name with the extension of the chosen type. The
+// name box is given that name before the dialog accepts, so that the question about
+// replacing a file is asked about the file that is then written.
+class ReportSaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+            const QString typed = name->text().trimmed();
+            // A folder typed into the box opens it, as the dialog does by itself.
+            if (!typed.isEmpty() && !QFileInfo(directory().absoluteFilePath(typed)).isDir()) {
+                const std::string extension = "." + ReportSuffix(ChosenFilterIndex(this)).toStdString();
+                name->setText(QString::fromStdString(ReplaceExtension(typed.toStdString(), extension)));
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+}  // namespace
+
 QFileDialog *CreateReportSaveDialog(QWidget *parent, const QString &fileName, int filterIndex)
 {
     const int language = DialogLanguageIndex();
-    auto *dialog = new QFileDialog(parent);
+    auto *dialog = new ReportSaveDialog(parent);
     dialog->setOption(QFileDialog::DontUseNativeDialog);  // our labels and the type signal
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     const QStringList &filters = ReportFilters(language);
     dialog->setNameFilters(filters);
+    // Chosen while the type box still holds the filters as given: the dialog finds the
+    // type by its text.
+    const int index = filterIndex == 2 ? 2 : 1;
+    dialog->selectNameFilter(filters[index - 1].simplified());
     // QFileDialog folds runs of blanks in its filters; the type box shows them padded,
     // measured as the box draws them (its font on its screen, not the measuring canvas).
     if (auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
@@ -132,8 +164,6 @@ QFileDialog *CreateReportSaveDialog(QWidget *parent, const QString &fileName, in
         for (int i = 0; i < types->count() && i < shown.size(); ++i)
             types->setItemText(i, shown[i]);
     }
-    const int index = filterIndex == 2 ? 2 : 1;
-    dialog->selectNameFilter(filters[index - 1].simplified());
     dialog->setDefaultSuffix(ReportSuffix(index));
     dialog->selectFile(fileName);
     dialog->setSizeGripEnabled(true);
@@ -167,8 +197,37 @@ void ApplyPrintDialogTexts(QPrintDialog *dialog, int language)
     }
 }
 
+namespace {
+
+// Qt's print dialog grows in place when its options are shown ("Options >>"); pulled
+// back into the work area after every change of size, it never runs off the screen.
+class WorkAreaKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto *dialog = static_cast<QWidget *>(watched);
+            const QRect frame = dialog->frameGeometry();
+            const QPoint kept = KeepInsideWorkArea(WorkAreaOf(dialog), frame.x(), frame.y(), frame.width(), frame.height());
+            if (kept != frame.topLeft())
+                dialog->move(kept);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 void PlaceReportDialog(QDialog *dialog, const QWidget *owner)
 {
+    static const char *const kept = "quilletKeptInWorkArea";
+    if (!dialog->property(kept).toBool()) {
+        dialog->installEventFilter(new WorkAreaKeeper(dialog));
+        dialog->setProperty(kept, true);
+    }
     dialog->adjustSize();
     const QRect area = WorkAreaOf(owner);
     const QSize size = dialog->size();

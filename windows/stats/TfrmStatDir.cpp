@@ -1,11 +1,14 @@
 #include "windows/stats/TfrmStatDir.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -173,10 +176,12 @@ void TfrmStatDir::FillList()
 {
     const QLocale locale;
     const FolderRowList &rows = scan_.FolderRows;
+    std::uint64_t largestCount = 0;
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const FolderRow &row = rows[index];
         if (row.Images == 0)
             continue;
+        largestCount = std::max<std::uint64_t>(largestCount, row.Images);
         auto *item = new QTreeWidgetItem(ListView);
         item->setData(0, Qt::UserRole, qulonglong(index));
         item->setText(FilesColumn, DisplayNumber(row.Images, locale));
@@ -194,6 +199,10 @@ void TfrmStatDir::FillList()
         item->setFont(FolderColumn(), Label_Folder->font());
         item->setForeground(FolderColumn(), LabelColour(Label_Folder));
     }
+    // The count column holds the largest count whole (digits are equally wide).
+    const int margin = ListView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView) + 1;
+    const int widest = QFontMetrics(Label_Count->font()).horizontalAdvance(DisplayNumber(largestCount, locale));
+    ListView->setColumnWidth(FilesColumn, std::max(58, widest + 2 * margin + 2));
 }
 
 void TfrmStatDir::ApplyTexts()

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 
 #include <jxl/decode.h>
 #include <libheif/heif.h>
@@ -55,10 +57,18 @@ Pixels Fitted(Pixels pixels, int width, int height, int toWidth, int toHeight)
 
 std::optional<Pixels> DecodeByQt(const char *format, std::string_view data, int width, int height)
 {
-    QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar *>(data.data()), int(data.size()), format))
+    QByteArray bytes = QByteArray::fromRawData(data.data(), qsizetype(data.size()));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, format);
+    // The picture's own size decides, by our bound on drawing, before anything is
+    // decoded; Qt's allocation limit (128 MB by default) is raised to what that bound
+    // allows, at up to 16 bytes a pixel as a decoder may hold it.
+    const QSize stated = reader.size();
+    if (stated.isValid() && !metafile::DrawableSize(stated.width(), stated.height()))
         return std::nullopt;
-    if (!metafile::DrawableSize(image.width(), image.height()))
+    QImageReader::setAllocationLimit(int(metafile::MaxPixels * 16 / (1024 * 1024)));
+    QImage image;
+    if (!reader.read(&image) || !metafile::DrawableSize(image.width(), image.height()))
         return std::nullopt;
     image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     Pixels pixels(std::size_t(image.width()) * std::size_t(image.height()));
@@ -130,7 +140,10 @@ std::optional<Pixels> DecodeJxl(std::string_view data, int width, int height)
         case JXL_DEC_SUCCESS: {
             if (rgba.empty())
                 return std::nullopt;
-            const int w = int(info.xsize), h = int(info.ysize);
+            // The decoder turns the picture as its orientation asks; the sizes it reports
+            // are those before turning, so 5 to 8 (a quarter turn) trade them.
+            const bool turned = info.orientation >= JXL_ORIENT_TRANSPOSE;
+            const int w = int(turned ? info.ysize : info.xsize), h = int(turned ? info.xsize : info.ysize);
             return Fitted(FromRgba(rgba.data(), w, h, std::size_t(w) * 4), w, h, width, height);
         }
         default:
