@@ -49,14 +49,16 @@ constexpr std::size_t RetryAfter = 8;
 constexpr std::size_t MostRetryAfter = 64;
 constexpr double SlowdownShare = 0.7;
 
-// How far to step up: a probe that waits a round trip leaves its processor idle, so
-// many more readers fit; probes that take a few microseconds compete for processors.
-std::size_t GrowFactor(double probeSeconds)
+// How far to step up. The first step doubles. A step that brought nearly as many more
+// files per second as it added readers, with probes that took no longer than before
+// (a share that serves each request on its own, whose round trip leaves the processor
+// idle), is followed by a long stride; a rotating disk, whose probes take longer the
+// more readers queue at its one head, never sees one.
+std::size_t GrowFactor(std::size_t level, double rate, double fromRate, double probeSeconds,
+                       double fromProbeSeconds)
 {
-    if (probeSeconds >= 1e-3)
+    if (level >= 8 && probeSeconds >= 1e-3 && probeSeconds <= fromProbeSeconds * 1.25 && rate >= fromRate * 1.6)
         return 8;
-    if (probeSeconds >= 200e-6)
-        return 4;
     return 2;
 }
 
@@ -84,10 +86,12 @@ std::size_t ReaderLevel::Measured(double rate, double probeSeconds)
                 Hold(level_, rate);
                 break;
             }
+            const std::size_t factor = GrowFactor(level_, rate, fromRate_, probeSeconds, fromProbeSeconds_);
             from_ = level_;
             fromRate_ = rate;
+            fromProbeSeconds_ = probeSeconds;
             retryAfter_ = RetryAfter;
-            level_ = std::min(cap_, level_ * GrowFactor(probeSeconds));
+            level_ = std::min(cap_, level_ * factor);
         } else {
             Hold(from_, fromRate_);
             shrinkNext_ = true;
@@ -120,6 +124,7 @@ std::size_t ReaderLevel::Measured(double rate, double probeSeconds)
             heldRate_ = rate;
         from_ = level_;
         fromRate_ = rate;
+        fromProbeSeconds_ = probeSeconds;
         bestRate_ = rate;
         if (shrinkNext_ && level_ > 1) {
             shrinkNext_ = false;
@@ -127,7 +132,7 @@ std::size_t ReaderLevel::Measured(double rate, double probeSeconds)
             level_ = std::max<std::size_t>(1, level_ / 2);
         } else if (held_ >= retryAfter_ && level_ < cap_) {
             trial_ = Trial::Grow;
-            level_ = std::min(cap_, level_ * GrowFactor(probeSeconds));
+            level_ = std::min(cap_, level_ * 2);
         } else if (held_ >= retryAfter_ && level_ > 1) {
             // At the cap: see whether fewer bring as much.
             trial_ = Trial::Shrink;
@@ -167,9 +172,10 @@ constexpr std::uint64_t PublishEvery = 8;
 // waits behind another's round trip.
 constexpr std::size_t MostClaimed = 8;
 constexpr double QuickProbe = 50e-6;
-// A measured stretch lasts at least this long and as many files as readers work.
-constexpr std::int64_t StretchNs = 2'000'000;
-constexpr std::uint64_t StretchFiles = 8;
+// A measured stretch lasts at least this long and this many files, and as many files as
+// readers work: shorter ones measure mostly noise on a busy machine.
+constexpr std::int64_t StretchNs = 3'000'000;
+constexpr std::uint64_t StretchFiles = 16;
 // How long a reader (or the caller) that has nothing to do looks again before it sleeps,
 // in pause instructions (about 10 microseconds): on a volume whose files are in the
 // page cache the next files come within that, and a sleep and wake-up cost more.
@@ -243,11 +249,12 @@ void Probe(ProbedFile &file)
     }
 }
 
-// Where the pool starts: as many readers as processors keep busy twice over.
+// Where the pool starts: eight readers, as many as four processors keep busy twice
+// over; on a share whose opens wait a round trip they bring files eight times as fast
+// as one, and where they do not the pool soon steps down.
 std::size_t StartLevel(std::size_t cap)
 {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::min<std::size_t>(cap, std::max<std::size_t>(2, 2 * std::size_t(cores)));
+    return std::min<std::size_t>(cap, 8);
 }
 
 }  // namespace
@@ -280,6 +287,7 @@ void OrderedProbe::Start()
     level_.store(chooser_.Level(), std::memory_order_relaxed);
     levels_.push_back(chooser_.Level());
     stretchStart_ = NowNs();
+    settling_ = true;  // the first files also pay for starting threads and filling caches
 }
 
 void OrderedProbe::Add(std::shared_ptr<const ProbeFolder> folder, std::string name)
@@ -472,7 +480,7 @@ void OrderedProbe::Delivered(Slot &slot)
     sink_(slot.File);
     slot.File = ProbedFile{};
     if (++stretchFiles_ >= std::max<std::uint64_t>(StretchFiles, level_.load(std::memory_order_relaxed)) &&
-        (stretchFiles_ % StretchFiles) == 0)
+        (stretchFiles_ % 8) == 0)
         Measure();
 }
 
@@ -480,23 +488,25 @@ void OrderedProbe::Delivered(Slot &slot)
 void OrderedProbe::Measure()
 {
     const std::int64_t now = NowNs();
-    // Long enough that a probe's round trip is a small part of it: files come back in
-    // bursts of a trip each.
-    if (now - stretchStart_ < std::max(StretchNs, 3 * probeNs_))
-        return;
-    const std::uint64_t probes = probes_.exchange(0, std::memory_order_relaxed);
-    const std::uint64_t probeTotal = probeTotalNs_.exchange(0, std::memory_order_relaxed);
-    if (probes > 0)
-        probeNs_ = std::int64_t(probeTotal / probes);
     if (settling_) {
-        // The stretch just after a change still ran partly at the old level (probes
-        // taken before it finishing, or new readers' first trips under way): not a
-        // measure of either.
+        // For one probe's time after a change the files still come at the old level
+        // (probes taken before it finishing, or new readers' first trips under way):
+        // that part measures neither level.
+        if (now - stretchStart_ < probeNs_)
+            return;
         settling_ = false;
         stretchStart_ = now;
         stretchFiles_ = 0;
         return;
     }
+    // Long enough that a probe's round trip is a small part of it: files come back in
+    // bursts of a trip each.
+    if (now - stretchStart_ < std::max(StretchNs, 2 * probeNs_))
+        return;
+    const std::uint64_t probes = probes_.exchange(0, std::memory_order_relaxed);
+    const std::uint64_t probeTotal = probeTotalNs_.exchange(0, std::memory_order_relaxed);
+    if (probes > 0)
+        probeNs_ = std::int64_t(probeTotal / probes);
     const double seconds = double(now - stretchStart_) * 1e-9;
     const double probeSeconds = double(probeNs_) * 1e-9;
     mostClaimed_.store(probeSeconds < QuickProbe ? MostClaimed : 1, std::memory_order_relaxed);

@@ -81,6 +81,7 @@ private:
     std::size_t level_;
     std::size_t from_ = 0;      // the level before the step on trial
     double fromRate_ = 0;       // and its rate
+    double fromProbeSeconds_ = 0;  // and the time one probe took there
     double heldRate_ = 0;       // the rate of the level held
     double bestRate_ = 0;       // the best rate of the steps down on trial
     Trial trial_ = Trial::None;
