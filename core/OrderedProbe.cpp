@@ -64,9 +64,17 @@ std::size_t GrowFactor(std::size_t level, double rate, double fromRate, double p
 
 }  // namespace
 
-ReaderLevel::ReaderLevel(std::size_t cap, std::size_t start)
-    : cap_(std::max<std::size_t>(1, cap)), level_(std::clamp<std::size_t>(start, 1, cap_)), held_(RetryAfter), retryAfter_(RetryAfter)
+ReaderLevel::ReaderLevel(std::size_t cap, std::size_t start, std::size_t processors)
+    : cap_(std::max<std::size_t>(1, cap)),
+      processors_(processors ? processors : std::max(1u, std::thread::hardware_concurrency())), level_(std::clamp<std::size_t>(start, 1, cap_)), held_(RetryAfter), retryAfter_(RetryAfter)
 {
+}
+
+// Probes that do not wait (files in the page cache) only compete for the processors:
+// more readers than processors cannot bring more files, whatever a noisy stretch says.
+bool ReaderLevel::MayGrow(double probeSeconds) const
+{
+    return probeSeconds >= QuickProbeSeconds || level_ < processors_;
 }
 
 void ReaderLevel::Hold(std::size_t level, double rate)
@@ -82,7 +90,7 @@ std::size_t ReaderLevel::Measured(double rate, double probeSeconds)
     switch (trial_) {
     case Trial::Grow:
         if (rate > fromRate_ * GainToGrow) {
-            if (level_ >= cap_) {
+            if (level_ >= cap_ || !MayGrow(probeSeconds)) {
                 Hold(level_, rate);
                 break;
             }
@@ -130,7 +138,7 @@ std::size_t ReaderLevel::Measured(double rate, double probeSeconds)
             shrinkNext_ = false;
             trial_ = Trial::Shrink;
             level_ = std::max<std::size_t>(1, level_ / 2);
-        } else if (held_ >= retryAfter_ && level_ < cap_) {
+        } else if (held_ >= retryAfter_ && level_ < cap_ && MayGrow(probeSeconds)) {
             trial_ = Trial::Grow;
             level_ = std::min(cap_, level_ * 2);
         } else if (held_ >= retryAfter_ && level_ > 1) {
@@ -167,11 +175,13 @@ constexpr std::size_t FoldersPerReader = 4;
 // The caller hands files to the readers in groups of this many, or at once when they
 // have taken everything.
 constexpr std::uint64_t PublishEvery = 8;
+// Files waiting untaken for which a sleeping reader is woken.
+constexpr std::uint64_t WakeBacklog = 4 * PublishEvery;
 // The most files a reader takes at once where probes are quick, so that others find
 // work too; where a probe waits (more than QuickProbe), one at a time, so that no file
 // waits behind another's round trip.
 constexpr std::size_t MostClaimed = 8;
-constexpr double QuickProbe = 50e-6;
+constexpr double QuickProbe = ReaderLevel::QuickProbeSeconds;
 // A measured stretch lasts at least this long and this many files, and as many files as
 // readers work: shorter ones measure mostly noise on a busy machine.
 constexpr std::int64_t StretchNs = 3'000'000;
@@ -346,7 +356,10 @@ void OrderedProbe::Publish()
     // Paired with a reader's marking itself asleep before it looks again: either it
     // sees the new count, or this sees its bit and wakes it.
     published_.store(given_, std::memory_order_seq_cst);
-    WakeOne();
+    // A few files are soon taken by a reader still awake, or by the caller when it
+    // needs them (DeliverHead): a sleeper is woken for a backlog only.
+    if (given_ - claimed_.load(std::memory_order_seq_cst) >= WakeBacklog)
+        WakeOne();
 }
 
 // Starts up to count more reader threads, as far as the level allows.
@@ -364,6 +377,10 @@ void OrderedProbe::StartReaders(std::size_t count)
 // behind wakes the next, so a burst of files wakes as many readers as it needs.
 bool OrderedProbe::WakeOne()
 {
+    // A reader still looking takes the files; when it gives up, it looks once more
+    // after marking itself asleep (Sleep), so no file is left waiting.
+    if (spinning_.load(std::memory_order_seq_cst) > 0)
+        return false;
     std::uint64_t asleep = asleep_.load(std::memory_order_seq_cst);
     for (;;) {
         const std::uint64_t eligible = asleep & LevelMask(level_.load(std::memory_order_relaxed));
@@ -409,6 +426,10 @@ std::size_t OrderedProbe::Claim(std::size_t most)
         if (claimed_.compare_exchange_weak(first, end, std::memory_order_acq_rel))
             break;
     }
+    // Enough files left behind for another reader: wake one before this one's probes
+    // wait. Fewer are soon taken by whoever is awake.
+    if (published_.load(std::memory_order_relaxed) >= end + mostClaimed_.load(std::memory_order_relaxed))
+        WakeOne();
     const std::int64_t start = NowNs();
     for (std::uint64_t i = first; i < end; ++i) {
         Slot &slot = slots_[i % window_];
@@ -433,12 +454,13 @@ void OrderedProbe::Work(std::size_t index)
             return;
         if (index < level_.load(std::memory_order_relaxed)) {
             const std::size_t most = mostClaimed_.load(std::memory_order_relaxed);
-            if (Claim(most) > 0) {
-                if (published_.load(std::memory_order_relaxed) - claimed_.load(std::memory_order_relaxed) >= most)
-                    WakeOne();
+            if (Claim(most) > 0)
                 continue;
-            }
-            if (SpinUntil(mayWork) && index < level_.load(std::memory_order_relaxed))
+            // While a reader looks for work nobody wakes another: it takes the next files.
+            spinning_.fetch_add(1, std::memory_order_seq_cst);
+            const bool found = SpinUntil(mayWork);
+            spinning_.fetch_sub(1, std::memory_order_seq_cst);
+            if (found && index < level_.load(std::memory_order_relaxed))
                 continue;
         }
         Sleep(index);
@@ -461,6 +483,8 @@ void OrderedProbe::DeliverHead()
     Publish();  // the head may still wait to be handed out
     Slot &slot = slots_[delivered_ % window_];
     auto done = [&] { return slot.State.load(std::memory_order_seq_cst) == Slot::Done; };
+    if (!done())
+        WakeOne();  // help with what waits, however little
     while (!done()) {
         // Rather than sleep, the caller probes files nobody has taken yet.
         if (Claim(1) > 0 || SpinUntil(done))

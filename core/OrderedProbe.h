@@ -66,7 +66,10 @@ inline constexpr std::size_t AutoProbeReaders = 0;
 // to another volume. Pure logic: the pool gives it the figures.
 class ReaderLevel {
 public:
-    ReaderLevel(std::size_t cap, std::size_t start);
+    // processors 0: the machine's.
+    ReaderLevel(std::size_t cap, std::size_t start, std::size_t processors = 0);
+    // A probe quicker than this waited for nothing but the processor.
+    static constexpr double QuickProbeSeconds = 50e-6;
     std::size_t Level() const { return level_; }
     std::size_t Cap() const { return cap_; }
     // One stretch at Level(): files delivered per second, and the mean time one probe
@@ -76,8 +79,10 @@ public:
 private:
     enum class Trial { None, Grow, Shrink };
     void Hold(std::size_t level, double rate);
+    bool MayGrow(double probeSeconds) const;
 
     std::size_t cap_;
+    std::size_t processors_;
     std::size_t level_;
     std::size_t from_ = 0;      // the level before the step on trial
     double fromRate_ = 0;       // and its rate
@@ -149,6 +154,7 @@ private:
     // Bit i: reader i sleeps and nobody has woken it yet. A waker clears the bit before
     // it wakes the reader, so no two wake the same one and none wakes a running one.
     std::atomic<std::uint64_t> asleep_{0};
+    std::atomic<std::uint32_t> spinning_{0};   // readers looking for work before they sleep
     std::atomic<std::size_t> level_{1};        // readers 0 .. level_-1 may work
     std::atomic<std::size_t> mostClaimed_{1};  // files a reader takes at once
     std::atomic<bool> ending_{false};

@@ -268,7 +268,7 @@ private slots:
             default: return {std::min(readers, 2.0) * 2e5, 5e-6 * std::max(1.0, readers / 2)};
             }
         };
-        ReaderLevel chooser(MaxProbeReaders, 4);
+        ReaderLevel chooser(MaxProbeReaders, 8, 2);
         std::size_t settled = 0;
         constexpr int Stretches = 200;
         for (int i = 0; i < Stretches; ++i) {
