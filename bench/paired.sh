@@ -26,13 +26,13 @@ paired() {
   median_time=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }')
   median_base=$(printf '%s\n' "${base[@]}" | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }')
   printf '%s\n' "${ratios[@]}" | sort -n | awk -v name="$name" -v target="$target" -v time="$median_time" \
-      -v base="$median_base" '
+      -v base="$median_base" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" '
     { r[NR] = $1 / 10000 }
     END {
       printf "%-14s %8.3f s   %6.2f x floor (%.2f - %.2f; floor %.3f s)", name, time / 1e9,
              r[int((NR + 1) / 2)], r[1], r[NR], base / 1e9
       if (target != "") printf "   target <= %s x", target
-      printf "\n"
+      printf "   load %s\n", load
     }'
 }
 
