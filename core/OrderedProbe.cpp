@@ -503,7 +503,10 @@ void OrderedProbe::Delivered(Slot &slot)
     ++delivered_;
     sink_(slot.File);
     slot.File = ProbedFile{};
-    if (++stretchFiles_ >= std::max<std::uint64_t>(StretchFiles, level_.load(std::memory_order_relaxed)) &&
+    // While settling, a round of the readers' files is enough to look at the clock.
+    const std::uint64_t level = level_.load(std::memory_order_relaxed);
+    if (++stretchFiles_ >= (settling_ ? std::min<std::uint64_t>(StretchFiles, level)
+                                      : std::max<std::uint64_t>(StretchFiles, level)) &&
         (stretchFiles_ % 8) == 0)
         Measure();
 }
