@@ -1,14 +1,26 @@
-/* A read-only passthrough of one folder that waits a while in every open, as a network
-   or USB volume does for its round trip. The slow-volume benchmark mounts it over the
-   image folder and times quillet-scan and the floor program on it.
-     slow-fuse SOURCE MOUNTPOINT [-o open_delay_us=N] [FUSE options]
-   The page cache is kept (kernel_cache), so only the opens wait. */
+/* A read-only passthrough of one folder that waits as a slow volume does. The benchmarks
+   mount it over the image folder and time quillet-scan and the floor program on it.
+     slow-fuse SOURCE MOUNTPOINT [-o open_delay_us=N] [-o read_delay_us=N]
+               [-o seek_us_per_file=N] [-o max_threads=128] [FUSE options]
+   open_delay_us: every open waits that long, as a network share waits for its round trip.
+   read_delay_us: so does every read that reaches the volume; the page cache is then
+     dropped at each open, so that every read of a header costs a request.
+   seek_us_per_file: a rotating disk. The files lie one after the other in the order the
+     folder lists them; opens are served one at a time, and each waits that long per file
+     between the one before and the one asked for (at most 10 ms, a full stroke), so that
+     a reader taking the files in order waits least.
+   Without read_delay_us the page cache is kept (kernel_cache), so only the opens wait.
+   max_threads is libfuse's: how many requests are served at once (10 by default; a
+   network share serves many more). */
+#define _GNU_SOURCE
 #define FUSE_USE_VERSION 31
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <fuse.h>
 #include <limits.h>
+#include <pthread.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -20,12 +32,70 @@
 static struct {
     const char *source;
     unsigned open_delay_us;
-} options = {NULL, 2000};
+    unsigned read_delay_us;
+    unsigned seek_us_per_file;
+} options = {NULL, 2000, 0, 0};
 
 static int source_fd = -1;
 
 #define OPTION(t, p) {t, offsetof(__typeof__(options), p), 1}
-static const struct fuse_opt option_spec[] = {OPTION("open_delay_us=%u", open_delay_us), FUSE_OPT_END};
+static const struct fuse_opt option_spec[] = {OPTION("open_delay_us=%u", open_delay_us),
+                                             OPTION("read_delay_us=%u", read_delay_us),
+                                             OPTION("seek_us_per_file=%u", seek_us_per_file), FUSE_OPT_END};
+
+static void wait_us(unsigned long us)
+{
+    struct timespec wait = {(time_t)(us / 1000000), (long)(us % 1000000) * 1000};
+    while (nanosleep(&wait, &wait) != 0)
+        ;
+}
+
+/* The simulated disk: each file's place (its number in listing order), by path hash. */
+#define PLACES (1u << 20)
+static struct place {
+    unsigned long hash;
+    long number;
+} *places;
+static long place_count;
+static long head;
+static pthread_mutex_t head_lock = PTHREAD_MUTEX_INITIALIZER;
+static size_t source_length;
+
+static unsigned long path_hash(const char *path)
+{
+    unsigned long h = 1469598103934665603ul;
+    for (; *path; ++path)
+        h = (h ^ (unsigned char)*path) * 1099511628211ul;
+    return h ? h : 1;
+}
+
+static int add_place(const char *path, const struct stat *st, int type, struct FTW *ftw)
+{
+    (void)st, (void)ftw;
+    if (type != FTW_F)
+        return 0;
+    unsigned long h = path_hash(path + source_length); /* "/name", as FUSE names it */
+    unsigned long i = h & (PLACES - 1);
+    while (places[i].hash)
+        i = (i + 1) & (PLACES - 1);
+    places[i].hash = h;
+    places[i].number = place_count++;
+    return place_count >= (long)(PLACES / 2);
+}
+
+static void seek_to(const char *path)
+{
+    unsigned long h = path_hash(path), i = h & (PLACES - 1);
+    while (places[i].hash && places[i].hash != h)
+        i = (i + 1) & (PLACES - 1);
+    long target = places[i].hash ? places[i].number : 0;
+    pthread_mutex_lock(&head_lock);
+    unsigned long distance = (unsigned long)labs(target - head);
+    unsigned long us = distance * options.seek_us_per_file;
+    wait_us(us < 10000 ? us : 10000);
+    head = target;
+    pthread_mutex_unlock(&head_lock);
+}
 
 /* "/a/b" as a path relative to the source folder. */
 static const char *relative(const char *path)
@@ -38,7 +108,7 @@ static const char *relative(const char *path)
 static void *slow_init(struct fuse_conn_info *conn, struct fuse_config *cfg)
 {
     (void)conn;
-    cfg->kernel_cache = 1;
+    cfg->kernel_cache = options.read_delay_us == 0;
     cfg->entry_timeout = cfg->attr_timeout = 3600;
     return NULL;
 }
@@ -86,19 +156,21 @@ static int slow_open(const char *path, struct fuse_file_info *fi)
 {
     if ((fi->flags & O_ACCMODE) != O_RDONLY)
         return -EROFS;
-    struct timespec wait = {options.open_delay_us / 1000000, (long)(options.open_delay_us % 1000000) * 1000};
-    nanosleep(&wait, NULL);
+    wait_us(options.open_delay_us);
+    if (options.seek_us_per_file)
+        seek_to(path);
     int fd = openat(source_fd, relative(path), O_RDONLY | O_NOFOLLOW);
     if (fd < 0)
         return -errno;
     fi->fh = (uint64_t)fd;
-    fi->keep_cache = 1;
+    fi->keep_cache = options.read_delay_us == 0;
     return 0;
 }
 
 static int slow_read(const char *path, char *buffer, size_t size, off_t offset, struct fuse_file_info *fi)
 {
     (void)path;
+    wait_us(options.read_delay_us);
     ssize_t n = pread((int)fi->fh, buffer, size, offset);
     return n < 0 ? -errno : (int)n;
 }
@@ -138,6 +210,12 @@ int main(int argc, char **argv)
         return 2;
     }
     /* FUSE sees the arguments without SOURCE. */
+    places = calloc(PLACES, sizeof *places);
+    source_length = strlen(source);
+    if (!places || nftw(source, add_place, 16, FTW_PHYS) < 0) {
+        perror(source);
+        return 2;
+    }
     argv[1] = argv[0];
     struct fuse_args args = FUSE_ARGS_INIT(argc - 1, argv + 1);
     if (fuse_opt_parse(&args, &options, option_spec, NULL) == -1)

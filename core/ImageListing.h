@@ -51,7 +51,7 @@ struct ImageListTotals {
 using LoadStep = std::function<bool(std::size_t index, std::size_t count)>;
 
 // Lists folder under the filter and probes every file, several at once (readers as for
-// OrderedProbe; AutoProbeReaders picks by the folder's disk), the rows in listing
+// OrderedProbe; AutoProbeReaders: as many as the volume rewards), the rows in listing
 // order; the rows hold the names, the folder is the caller's. Returns false when step
 // stopped it.
 bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<ImageRow> &rows,

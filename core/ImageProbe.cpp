@@ -5,6 +5,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <memory>
+#include <new>
 #include <utility>
 
 #include <fcntl.h>
@@ -53,6 +56,28 @@ ssize_t ReadAt(int fd, void *buffer, size_t count, off_t offset)
     }
 }
 
+// Where a read waits for a round trip (a network share, a FUSE volume, a cold disk),
+// a header read in several small pieces costs a trip per piece: a camera picture's Exif
+// block and ICC profile fill its first 64 KiB before the frame. So once a first read
+// on this thread is measured slow, first reads take SlowFirstFill at once, until
+// QuickReadsToForget first reads in a row come back quick again (the page cache, where
+// a large read would only copy bytes nobody looks at).
+struct ReadPace {
+    unsigned slowFor = 0;  // first reads still to take large
+    std::unique_ptr<unsigned char[]> large;
+};
+thread_local ReadPace readPace;
+constexpr size_t SlowFirstFill = size_t(128) << 10;
+constexpr std::int64_t SlowReadNs = 300'000;
+constexpr unsigned QuickReadsToForget = 64;
+
+std::int64_t MonotonicNs()
+{
+    struct timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 // A forward-reading byte stream over a file descriptor, buffered, with cheap seeks:
 // the JPEG walk reads one byte per marker and skips over segments. It ends where the
 // JPEG prefix bound does.
@@ -68,7 +93,7 @@ public:
             if (!Fill())
                 return false;
         }
-        b = buf_[pos_ - bufStart_];
+        b = data_[pos_ - bufStart_];
         ++pos_;
         return true;
     }
@@ -100,8 +125,25 @@ private:
         }
         // A plain header reaches its frame within a few hundred bytes, so the first read
         // is small; each further one doubles, up to the buffer.
-        const size_t want = std::min(sizeof buf_, FirstFill << std::min(fills_++, 3));
-        ssize_t n = ReadAt(fd_, buf_, size_t(std::min<off_t>(off_t(want), JpegPrefixBytes - pos_)), pos_);
+        size_t want = std::min(sizeof buf_, FirstFill << std::min(fills_, 3));
+        data_ = buf_;
+        const bool first = fills_++ == 0;
+        if (first && readPace.slowFor > 0) {
+            if (!readPace.large)
+                readPace.large.reset(new (std::nothrow) unsigned char[SlowFirstFill]);
+            if (readPace.large) {
+                data_ = readPace.large.get();
+                want = SlowFirstFill;
+            }
+        }
+        const std::int64_t start = first ? MonotonicNs() : 0;
+        ssize_t n = ReadAt(fd_, data_, size_t(std::min<off_t>(off_t(want), JpegPrefixBytes - pos_)), pos_);
+        if (first) {
+            if (MonotonicNs() - start >= SlowReadNs)
+                readPace.slowFor = QuickReadsToForget;
+            else if (readPace.slowFor > 0)
+                --readPace.slowFor;
+        }
         if (n < 0)
             failed_ = true;
         bufStart_ = pos_;
@@ -117,6 +159,7 @@ private:
     int fills_ = 0;
     static constexpr size_t FirstFill = 512;
     unsigned char buf_[4096];
+    unsigned char *data_ = buf_;  // buf_, or the thread's large buffer
 };
 
 // The stream stands just behind FF D8. Fills size from the first baseline or extended

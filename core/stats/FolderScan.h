@@ -67,7 +67,7 @@ public:
 // folder that cannot be opened counts in ScanFolders; a file that cannot be read counts
 // as a read error (size class 1); the scan goes on. Results are reset first; ScanTime is
 // measured; the rows end up sorted by SortFolderRows. The files are probed several at
-// once (readers as for OrderedProbe; 0 picks by the folder's disk), the steps and the
+// once (readers as for OrderedProbe; 0: as many as the volume rewards), the steps and the
 // results still in walk order. rule: how each file's reader is chosen (ProbeImageSizeAt).
 void ScanFolder(const std::string &folder, std::string_view masks, ScanResults &results,
                 ScanStep *step = nullptr, std::size_t readers = 0, ProbeRule rule = ProbeRule::ByName);

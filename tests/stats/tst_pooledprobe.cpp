@@ -6,6 +6,9 @@
 
 #include <QtTest>
 
+#include <chrono>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,17 +110,22 @@ private slots:
     {
         QTest::addColumn<int>("filter");
         QTest::addColumn<int>("stopAt");  // -1: never; -2: at the last file
-        QTest::newRow("all kinds") << 0 << -1;
-        QTest::newRow("png only") << 6 << -1;
-        QTest::newRow("stop at once") << 0 << 0;
-        QTest::newRow("stop in the middle") << 0 << 37;
-        QTest::newRow("stop at the last file") << 0 << -2;
+        QTest::addColumn<std::size_t>("readers");
+        QTest::newRow("all kinds") << 0 << -1 << Pooled;
+        QTest::newRow("png only") << 6 << -1 << Pooled;
+        QTest::newRow("stop at once") << 0 << 0 << Pooled;
+        QTest::newRow("stop in the middle") << 0 << 37 << Pooled;
+        QTest::newRow("stop at the last file") << 0 << -2 << Pooled;
+        QTest::newRow("all kinds, most readers") << 0 << -1 << MaxProbeReaders;
+        QTest::newRow("stop in the middle, most readers") << 0 << 37 << MaxProbeReaders;
+        QTest::newRow("all kinds, readers chosen") << 0 << -1 << AutoProbeReaders;
     }
 
     void mainListRows()
     {
         QFETCH(int, filter);
         QFETCH(int, stopAt);
+        QFETCH(std::size_t, readers);
         Scratch dir;
         WriteMixedFiles(dir, "", 150);
         auto load = [&](std::size_t readers, std::vector<ImageRow> &rows, ImageListTotals &totals,
@@ -137,7 +145,7 @@ private slots:
         ImageListTotals sequentialTotals, pooledTotals;
         std::size_t sequentialSteps = 0, pooledSteps = 0;
         const bool sequentialDone = load(Sequential, sequentialRows, sequentialTotals, sequentialSteps);
-        const bool pooledDone = load(Pooled, pooledRows, pooledTotals, pooledSteps);
+        const bool pooledDone = load(readers, pooledRows, pooledTotals, pooledSteps);
 
         QCOMPARE(pooledDone, sequentialDone);
         QCOMPARE(pooledDone, stopAt == -1);
@@ -196,6 +204,82 @@ private slots:
         QCOMPARE(pooledSteps.found_, sequentialSteps.found_);
         QCOMPARE(pooledSteps.warnings_, sequentialSteps.warnings_);
         QVERIFY(!pooledSteps.warnings_.empty());
+    }
+
+    // The pool changes how many readers work while files are in flight: thousands of
+    // files through a sink that now and then stalls (as a window's thread does), so
+    // that the pool grows and shrinks under way, still come out in order, each with
+    // its own size, whatever the number of threads.
+    void levelChangesKeepOrder()
+    {
+        Scratch dir;
+        constexpr int Files = 3000;
+        for (int i = 0; i < Files; ++i)
+            dir.Write("g" + std::to_string(i) + ".gif", GifBytes(std::uint16_t(i + 1), std::uint16_t(i % 7 + 1)));
+        const auto folder =
+            std::make_shared<const ProbeFolder>(::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), true);
+        for (const std::size_t readers : {std::size_t(1), std::size_t(2), MaxProbeReaders}) {
+            std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes;
+            OrderedProbe probe(readers, [&](ProbedFile &file) {
+                sizes.emplace_back(file.Size.Width, file.Size.Height);
+                if (sizes.size() % 500 < 40)
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+            });
+            for (int round = 0; round < 2; ++round) {
+                for (int i = 0; i < Files; ++i)
+                    probe.Add(folder, "g" + std::to_string(i) + ".gif");
+                probe.Drain();
+            }
+            QCOMPARE(sizes.size(), std::size_t(2 * Files));
+            for (std::size_t i = 0; i < sizes.size(); ++i) {
+                QCOMPARE(sizes[i].first, std::uint32_t(i % Files + 1));
+                QCOMPARE(sizes[i].second, std::uint32_t(i % Files % 7 + 1));
+            }
+            QVERIFY(probe.Threads() <= probe.Readers());
+            for (const std::size_t level : probe.Levels())
+                QVERIFY(level >= 1 && level <= probe.Readers());
+        }
+    }
+
+    // The reader count a pool settles at, on made-up volumes: files per second and the
+    // time of one probe as functions of the readers working.
+    void readerLevelSettles_data()
+    {
+        QTest::addColumn<int>("volume");
+        QTest::addColumn<std::size_t>("lowest");   // the level it must settle within
+        QTest::addColumn<std::size_t>("highest");
+        QTest::newRow("network share, a round trip per open") << 0 << MaxProbeReaders << MaxProbeReaders;
+        QTest::newRow("share serving 16 requests at once") << 1 << std::size_t(16) << std::size_t(32);
+        QTest::newRow("rotating disk, seeks grow with readers") << 2 << std::size_t(1) << std::size_t(2);
+        QTest::newRow("page cache, two processors") << 3 << std::size_t(1) << std::size_t(4);
+    }
+
+    void readerLevelSettles()
+    {
+        QFETCH(int, volume);
+        QFETCH(std::size_t, lowest);
+        QFETCH(std::size_t, highest);
+        auto rate = [&](std::size_t n) -> std::pair<double, double> {
+            const double readers = double(n);
+            switch (volume) {
+            case 0: return {readers / 2e-3, 2e-3};
+            case 1: return {std::min(readers, 16.0) / 2e-3, 2e-3 * std::max(1.0, readers / 16)};
+            case 2: return {1000 / (1 + 0.4 * (readers - 1)), 1e-3 * readers};
+            default: return {std::min(readers, 2.0) * 2e5, 5e-6 * std::max(1.0, readers / 2)};
+            }
+        };
+        ReaderLevel chooser(MaxProbeReaders, 8, 2);
+        std::size_t settled = 0;
+        constexpr int Stretches = 200;
+        for (int i = 0; i < Stretches; ++i) {
+            const auto [filesPerSecond, probeSeconds] = rate(chooser.Level());
+            const std::size_t level = chooser.Measured(filesPerSecond, probeSeconds);
+            QVERIFY(level >= 1 && level <= MaxProbeReaders);
+            // Trials of a step away come and go; the level held most of the time counts.
+            if (i >= Stretches / 2 && level >= lowest && level <= highest)
+                ++settled;
+        }
+        QVERIFY2(settled >= Stretches / 2 * 8 / 10, std::to_string(settled).c_str());
     }
 
     // A window's worth of files at a time, whatever the folder holds: the probe never
