@@ -58,6 +58,15 @@ bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<Image
                    ImageListTotals &totals, const LoadStep &step = {}, bool moreKinds = false,
                    std::size_t readers = 0);
 
+// The rows of LoadImageRows handed to row one by one in listing order as they are
+// probed; listed gets the number of listed files once the listing stands, before the
+// first row; keepGoing is asked before each file is probed, and false ends the load (the
+// rows of the files before it still come). Returns false when keepGoing ended it.
+bool ForEachImageRow(const std::string &folder, int filterIndex, ImageListTotals &totals,
+                     const std::function<void(std::size_t count)> &listed,
+                     const std::function<void(ImageRow &)> &row, const std::function<bool(std::size_t index)> &keepGoing,
+                     bool moreKinds = false, std::size_t readers = 0);
+
 // The same rows as LoadImageRows with filter index filterIndex, handed to row one by one
 // in listing order as they are probed, so that memory stays flat however many files the
 // folder holds; totals as LoadImageRows. For a caller that keeps no rows.

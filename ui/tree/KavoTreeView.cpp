@@ -9,6 +9,7 @@
 
 #include "core/DisplayText.h"
 #include "core/FileListing.h"
+#include "core/jobs/Job.h"
 #include "platform/icons/IconTable.h"
 #include "ui/Look.h"
 
@@ -182,15 +183,7 @@ void TKavoTreeView::BuildDriveTree(const std::string &rootPath, const QIcon &roo
 
     SubfolderList subfolders;
     ListSubfolders(NodePath(root, true), subfolders, 0, true);
-    QList<QTreeWidgetItem *> nodes;
-    nodes.reserve(qsizetype(subfolders.size()));
-    for (const Subfolder &sub : subfolders) {
-        QTreeWidgetItem *node = MakeFolderNode(sub.Name, sub.HasSubfolders);
-        if (sub.HasSubfolders)
-            node->addChild(MakePlaceholderNode());
-        nodes.push_back(node);
-    }
-    root->addChildren(nodes);
+    FillNode(root, subfolders);
 
     const bool wasLoading = Loading();
     SetLoading(true);
@@ -220,20 +213,84 @@ void TKavoTreeView::ExpandNode(QTreeWidgetItem *node)
         }
     } busyEnd{showBusy ? &BusyHook : nullptr};
     ListSubfolders(path, subfolders, 0, true);
-    if (!subfolders.empty()) {
-        QList<QTreeWidgetItem *> nodes;
-        nodes.reserve(qsizetype(subfolders.size()));
-        for (const Subfolder &sub : subfolders) {
-            QTreeWidgetItem *child = MakeFolderNode(sub.Name, sub.HasSubfolders);
-            if (sub.HasSubfolders)
-                child->addChild(MakePlaceholderNode());
-            nodes.push_back(child);
-        }
-        setUpdatesEnabled(false);
-        qDeleteAll(node->takeChildren());
-        node->addChildren(nodes);
-        setUpdatesEnabled(true);
+    FillNode(node, subfolders);
+}
+
+void TKavoTreeView::FillNode(QTreeWidgetItem *node, const SubfolderList &subfolders)
+{
+    if (subfolders.empty())
+        return;
+    QList<QTreeWidgetItem *> nodes;
+    nodes.reserve(qsizetype(subfolders.size()));
+    for (const Subfolder &sub : subfolders) {
+        QTreeWidgetItem *child = MakeFolderNode(sub.Name, sub.HasSubfolders);
+        if (sub.HasSubfolders)
+            child->addChild(MakePlaceholderNode());
+        nodes.push_back(child);
     }
+    setUpdatesEnabled(false);
+    qDeleteAll(node->takeChildren());
+    node->addChildren(nodes);
+    setUpdatesEnabled(true);
+}
+
+void TKavoTreeView::CancelReading()
+{
+    if (Job *job = readJob_) {
+        readJob_ = nullptr;
+        job->Abandon();
+    }
+}
+
+void TKavoTreeView::ReadInBackground(QTreeWidgetItem *node, std::function<void()> then)
+{
+    CancelReading();
+    const QPersistentModelIndex where(indexFromItem(node));
+    const std::string path = NodePath(node, true);
+    auto shared = std::make_shared<SubfolderList>();
+    auto *job = new Job(this);
+    readJob_ = job;
+    // Only a folder known to hold subfolders is worth a busy sign.
+    const bool showBusy = BusyHook && (NodeData(node).HasSubfolders || NodeData(node).NodeKind == FolderNodeData::DriveRoot);
+    if (showBusy)
+        BusyHook(true);
+    connect(job, &Job::finished, this, [this, job, where, shared, showBusy, then = std::move(then)](bool cancelled) {
+        if (readJob_ == job)
+            readJob_ = nullptr;
+        job->deleteLater();
+        if (showBusy && BusyHook)
+            BusyHook(false);
+        QTreeWidgetItem *read = where.isValid() ? itemFromIndex(where) : nullptr;
+        if (cancelled || !read)
+            return;
+        FillNode(read, *shared);
+        const bool wasLoading = Loading();
+        SetLoading(true);
+        read->setExpanded(true);
+        SetLoading(wasLoading);
+        if (then)
+            then();
+    });
+    job->Start([path, shared](JobControl &control) {
+        ListSubfolders(path, *shared, 0, true, [&control] { return control.Cancelled(); });
+    });
+}
+
+void TKavoTreeView::BuildDriveTreeInBackground(const std::string &rootPath, const QIcon &rootIcon)
+{
+    CancelReading();
+    clear();
+    auto *root = new QTreeWidgetItem(QStringList{DisplayText(rootPath)});
+    root->setData(0, NameBytesRole, QByteArray::fromStdString(rootPath));
+    root->setData(0, NodeDataRole, FolderNodeData{FolderNodeData::DriveRoot, false}.Packed());
+    root->setIcon(0, rootIcon);
+    addTopLevelItem(root);
+    SetCurrentNode(root);
+    ReadInBackground(root, [this] {
+        if (QTreeWidgetItem *built = topLevelItem(0))
+            setCurrentItem(built);
+        emit DriveTreeBuilt();
+    });
 }
 
 static bool HoldsOnlyPlaceholder(const QTreeWidgetItem *node)
@@ -241,14 +298,19 @@ static bool HoldsOnlyPlaceholder(const QTreeWidgetItem *node)
     return node->childCount() == 1 && TKavoTreeView::IsPlaceholderNode(node->child(0));
 }
 
-void TKavoTreeView::FillBeforeOpening(const QModelIndex &index)
+bool TKavoTreeView::FillBeforeOpening(const QModelIndex &index)
 {
     QTreeWidgetItem *node = index.isValid() ? itemFromIndex(index) : nullptr;
-    if (node && !node->isExpanded() && HoldsOnlyPlaceholder(node)) {
-        ExpandNode(node);
-        // The view lays its rows out again before it handles the event that opens it.
-        executeDelayedItemsLayout();
+    if (!node || node->isExpanded() || !HoldsOnlyPlaceholder(node) || Loading())
+        return false;
+    if (readInBackground_) {
+        ReadInBackground(node, [this] { emit NodeRead(); });
+        return true;
     }
+    ExpandNode(node);
+    // The view lays its rows out again before it handles the event that opens it.
+    executeDelayedItemsLayout();
+    return false;
 }
 
 void TKavoTreeView::OnExpanded(QTreeWidgetItem *node)
@@ -256,8 +318,18 @@ void TKavoTreeView::OnExpanded(QTreeWidgetItem *node)
     // The user's ways of opening a node have read it already; this is for the rest
     // (setExpanded from code). A folder found empty before keeps its placeholder and
     // is read once more.
-    if (HoldsOnlyPlaceholder(node))
-        ExpandNode(node);
+    if (!HoldsOnlyPlaceholder(node) || Loading())
+        return;
+    if (readInBackground_) {
+        // Opened again when its folders are read.
+        const bool wasLoading = Loading();
+        SetLoading(true);
+        node->setExpanded(false);
+        SetLoading(wasLoading);
+        ReadInBackground(node, [this] { emit NodeRead(); });
+        return;
+    }
+    ExpandNode(node);
 }
 
 void TKavoTreeView::OnCollapsed(QTreeWidgetItem *node)
@@ -278,16 +350,17 @@ void TKavoTreeView::mousePressEvent(QMouseEvent *event)
         // A press left of a node's text is on its expand button.
         const QPoint at = event->position().toPoint();
         const QModelIndex index = indexAt(at);
-        if (index.isValid() && at.x() < visualRect(index).left())
-            FillBeforeOpening(index);
+        if (index.isValid() && at.x() < visualRect(index).left() && FillBeforeOpening(index))
+            return;
     }
     QTreeWidget::mousePressEvent(event);
 }
 
 void TKavoTreeView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && expandsOnDoubleClick())
-        FillBeforeOpening(indexAt(event->position().toPoint()));
+    if (event->button() == Qt::LeftButton && expandsOnDoubleClick()
+        && FillBeforeOpening(indexAt(event->position().toPoint())))
+        return;
     QTreeWidget::mouseDoubleClickEvent(event);
 }
 
@@ -297,7 +370,8 @@ void TKavoTreeView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Right:
     case Qt::Key_Plus:
     case Qt::Key_Asterisk:
-        FillBeforeOpening(currentIndex());
+        if (FillBeforeOpening(currentIndex()))
+            return;
         break;
     default:
         break;
