@@ -345,6 +345,34 @@ private slots:
         QVERIFY(window_->isEnabled());
     }
 
+    // Another folder chosen while a load runs ends that load: none of its rows reach the
+    // new list, and its job ends at once.
+    void folderChangeDuringLoadDropsTheOldRows()
+    {
+        home_->MakeFolder("crowded");
+        for (int i = 0; i < 3000; ++i)
+            home_->Write("crowded/c" + std::to_string(i) + ".gif", GifBytes(3, 3));
+        home_->MakeFolder("quiet");
+        home_->Write("quiet/q1.png", PngBytes(2, 2));
+        home_->Write("quiet/q2.png", PngBytes(2, 2));
+        window_->ShowDriveTree(home_->Path());
+        Settle();
+        TKavoTreeView *tree = window_->TreeView();
+        QTreeWidgetItem *root = tree->topLevelItem(0);
+        tree->setCurrentItem(TKavoTreeView::FindSiblingByName(root->child(0), QStringLiteral("crowded")));
+        QPointer<Job> crowded = window_->LoadJob();
+        QVERIFY(crowded);
+        tree->setCurrentItem(TKavoTreeView::FindSiblingByName(root->child(0), QStringLiteral("quiet")));
+        QVERIFY(crowded.isNull() || crowded->IsCancelled());
+        Settle();
+        QCOMPARE(Model().rowCount(), 2);
+        for (int row = 0; row < Model().rowCount(); ++row)
+            QVERIFY(Model().FilePath(row).find("/quiet/") != std::string::npos);
+        QCOMPARE(window_->TotalLabel()->text(), QStringLiteral("2"));
+        QTRY_COMPARE(Job::ThreadsAlive(), 0);
+        QVERIFY(window_->isEnabled());
+    }
+
     void filterChangeKeepsTheArrowButShowsTheListingOrder()
     {
         OpenFolder("heights", {{"a.png", PngBytes(5, 30)}, {"b.png", PngBytes(5, 10)}, {"c.png", PngBytes(5, 20)},
