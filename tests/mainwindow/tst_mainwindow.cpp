@@ -156,7 +156,7 @@ class TestMainWindow : public QObject {
 
     void SetFilter(int index)
     {
-        SetFilter(index);
+        window_->FilterBox()->setCurrentIndex(index);
         Settle();
     }
 

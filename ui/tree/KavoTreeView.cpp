@@ -250,8 +250,9 @@ void TKavoTreeView::ReadInBackground(QTreeWidgetItem *node, std::function<void()
     auto shared = std::make_shared<SubfolderList>();
     auto *job = new Job(this);
     readJob_ = job;
-    // Only a folder known to hold subfolders is worth a busy sign.
-    const bool showBusy = BusyHook && (NodeData(node).HasSubfolders || NodeData(node).NodeKind == FolderNodeData::DriveRoot);
+    // Only a folder known to hold subfolders is worth a busy sign; a drive's root is read
+    // inside the drive pick's own waiting window, or without one at start.
+    const bool showBusy = BusyHook && NodeData(node).HasSubfolders;
     if (showBusy)
         BusyHook(true);
     connect(job, &Job::finished, this, [this, job, where, shared, showBusy, then = std::move(then)](bool cancelled) {
