@@ -194,9 +194,8 @@ int main(int argc, char **argv)
     auto untilLoaded = [&window](const std::function<void()> &finished) {
         QObject::connect(&window, &TfrmQuillet::loadFinished, &window, finished, Qt::SingleShotConnection);
     };
-    meter.Measure([&](const std::function<void()> &finished) {
-        QObject::connect(&window, &TfrmQuillet::firstActivated, &window, finished, Qt::SingleShotConnection);
-    });
+    while (window.TreeView()->Reading() || window.LoadRunning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
     // 1. The list load: the folder as a drive's root, then reloads paired with
     // quillet-scan on the same folder.

@@ -107,9 +107,13 @@ protected:
 bool WaitForJobs(TfrmQuillet &window)
 {
     for (int round = 0; round < 100; ++round) {
-        Job *job = window.TreeView()->ReadingJob();
-        if (!job)
-            job = window.LoadJob();
+        if (window.TreeView()->Reading()) {
+            QSignalSpy ended(window.TreeView(), &TKavoTreeView::ReadingEnded);
+            if (!ended.wait(20000))
+                return false;
+            continue;
+        }
+        Job *job = window.LoadJob();
         if (!job)
             return true;
         QSignalSpy finished(job, &Job::finished);

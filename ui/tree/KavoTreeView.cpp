@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "core/DisplayText.h"
 #include "core/FileListing.h"
@@ -234,8 +235,55 @@ void TKavoTreeView::FillNode(QTreeWidgetItem *node, const SubfolderList &subfold
     setUpdatesEnabled(true);
 }
 
+void TKavoTreeView::FillInChunks(const QPersistentModelIndex &where, const std::shared_ptr<SubfolderList> &subfolders,
+                                 std::size_t from, unsigned generation, const std::function<void()> &done)
+{
+    // Nodes made per turn of the event loop: a few milliseconds' worth.
+    constexpr std::size_t ChunkSize = 1500;
+    QTreeWidgetItem *node = where.isValid() ? itemFromIndex(where) : nullptr;
+    if (generation != readGeneration_ || !node) {
+        // A node that went away meanwhile ends the reading here (a cancel did already).
+        if (generation == readGeneration_) {
+            filling_ = false;
+            if (BusyHook)
+                BusyHook(false);
+        }
+        emit ReadingEnded();
+        return;
+    }
+    if (subfolders->empty()) {
+        done();
+        return;
+    }
+    const std::size_t to = std::min(subfolders->size(), from + ChunkSize);
+    QList<QTreeWidgetItem *> nodes;
+    nodes.reserve(qsizetype(to - from));
+    for (std::size_t i = from; i < to; ++i) {
+        const Subfolder &sub = (*subfolders)[i];
+        QTreeWidgetItem *child = MakeFolderNode(sub.Name, sub.HasSubfolders);
+        if (sub.HasSubfolders)
+            child->addChild(MakePlaceholderNode());
+        nodes.push_back(child);
+    }
+    if (from == 0)
+        qDeleteAll(node->takeChildren());
+    node->addChildren(nodes);
+    if (to == subfolders->size()) {
+        done();
+        return;
+    }
+    QTimer::singleShot(0, this, [this, where, subfolders, to, generation, done] {
+        FillInChunks(where, subfolders, to, generation, done);
+    });
+}
+
 void TKavoTreeView::CancelReading()
 {
+    const bool running = readJob_ || filling_;
+    ++readGeneration_;
+    filling_ = false;
+    if (running && BusyHook)
+        BusyHook(false);
     if (Job *job = readJob_) {
         readJob_ = nullptr;
         job->Abandon();
@@ -255,22 +303,36 @@ void TKavoTreeView::ReadInBackground(QTreeWidgetItem *node, std::function<void()
     const bool showBusy = BusyHook && NodeData(node).HasSubfolders;
     if (showBusy)
         BusyHook(true);
-    connect(job, &Job::finished, this, [this, job, where, shared, showBusy, then = std::move(then)](bool cancelled) {
+    const unsigned generation = ++readGeneration_;
+    connect(job, &Job::finished, this, [this, job, where, shared, showBusy, generation, then = std::move(then)](bool cancelled) {
         if (readJob_ == job)
             readJob_ = nullptr;
         job->deleteLater();
-        if (showBusy && BusyHook)
-            BusyHook(false);
         QTreeWidgetItem *read = where.isValid() ? itemFromIndex(where) : nullptr;
-        if (cancelled || !read)
+        if (cancelled || !read || generation != readGeneration_) {
+            // A cancel ended the busy sign already; a node gone away ends it here.
+            if (!cancelled && generation == readGeneration_ && showBusy && BusyHook)
+                BusyHook(false);
+            emit ReadingEnded();
             return;
-        FillNode(read, *shared);
-        const bool wasLoading = Loading();
-        SetLoading(true);
-        read->setExpanded(true);
-        SetLoading(wasLoading);
-        if (then)
-            then();
+        }
+        // Thousands of nodes are made a few at a time, so that the window keeps drawing
+        // and reacting; the node opens once all are in.
+        filling_ = true;
+        FillInChunks(where, shared, 0, generation, [this, where, showBusy, then] {
+            filling_ = false;
+            if (showBusy && BusyHook)
+                BusyHook(false);
+            if (QTreeWidgetItem *filled = where.isValid() ? itemFromIndex(where) : nullptr) {
+                const bool wasLoading = Loading();
+                SetLoading(true);
+                filled->setExpanded(true);
+                SetLoading(wasLoading);
+                if (then)
+                    then();
+            }
+            emit ReadingEnded();
+        });
     });
     job->Start([path, shared](JobControl &control) {
         ListSubfolders(path, *shared, 0, true, [&control] { return control.Cancelled(); });

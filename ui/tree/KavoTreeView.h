@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <QPersistentModelIndex>
@@ -86,7 +87,7 @@ public:
     // when read; then the root is selected and DriveTreeBuilt comes.
     void BuildDriveTreeInBackground(const std::string &rootPath, const QIcon &rootIcon);
     // Whether a background reading runs.
-    bool Reading() const { return readJob_ != nullptr; }
+    bool Reading() const { return readJob_ != nullptr || filling_; }
     Job *ReadingJob() const { return readJob_; }
     // Ends a background reading; its folders never reach the tree.
     void CancelReading();
@@ -96,6 +97,8 @@ signals:
     void DriveTreeBuilt();
     // A background reading of a node's folders ended and the node is open.
     void NodeRead();
+    // A background reading ended, however (after DriveTreeBuilt or NodeRead).
+    void ReadingEnded();
     // A right press on a node: the owner pops up its menu there. Selection is unchanged.
     void NodeMenuRequested(QTreeWidgetItem *node, const QPoint &globalPos);
 
@@ -113,6 +116,8 @@ private:
     // Reads node's folders on a job; then fills the node, opens it and calls then.
     void ReadInBackground(QTreeWidgetItem *node, std::function<void()> then);
     void FillNode(QTreeWidgetItem *node, const SubfolderList &subfolders);
+    void FillInChunks(const QPersistentModelIndex &where, const std::shared_ptr<SubfolderList> &subfolders,
+                      std::size_t from, unsigned generation, const std::function<void()> &done);
     void OnExpanded(QTreeWidgetItem *node);
     void OnCollapsed(QTreeWidgetItem *node);
     QTreeWidgetItem *MakeFolderNode(const std::string &name, bool hasSubfolders);
@@ -125,6 +130,8 @@ private:
     QIcon folderIcon_;
     bool readInBackground_ = false;
     QPointer<Job> readJob_;
+    bool filling_ = false;          // a read folder's nodes are being made
+    unsigned readGeneration_ = 0;   // a new reading or a cancel ends the one before
 };
 
 }  // namespace quillet
