@@ -360,7 +360,7 @@ int main(int argc, char **argv)
         viewer->ShowPicture({});
     }
 
-    std::printf("longest stall of the window's event loop (a %d ms timer's longest gap), best of %d runs\n", TickMs,
+    std::printf("longest stall of the window's event loop (a %d ms timer's longest gap), over %d runs\n", TickMs,
                 runs);
     Line(qPrintable(QStringLiteral("loading %1 rows").arg(rows)), loadStalls);
     Line(qPrintable(QStringLiteral("expanding %1 subfolders (%2 nodes)").arg(Subfolders).arg(nodes)), expandStalls);
