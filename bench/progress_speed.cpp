@@ -61,12 +61,15 @@ int main(int argc, char **argv)
     opener.resize(800, 500);
     opener.show();
 
-    quillet::OpenProgress(&opener, quillet::pmScanning, 0, QString(), true);
-    const qint64 stepFile = BestOf([] { quillet::StepFile(); });
-    quillet::CloseProgress();
-    quillet::OpenProgress(&opener, quillet::pmLoading, std::uint64_t(Steps) * Runs, QString(), true);
-    const qint64 stepRemaining = BestOf([] { quillet::StepRemaining(); });
-    quillet::CloseProgress();
+    qint64 stepFile = 0, stepRemaining = 0;
+    {
+        quillet::ProgressSession scanning(&opener, quillet::pmScanning, 0, QString(), true);
+        stepFile = BestOf([&scanning] { scanning.StepFile(); });
+    }
+    {
+        quillet::ProgressSession loading(&opener, quillet::pmLoading, std::uint64_t(Steps) * Runs, QString(), true);
+        stepRemaining = BestOf([&loading] { loading.StepRemaining(); });
+    }
 
     const qint64 plain = BestOf([] { PlainIncrement(); });
     throttle.Start();

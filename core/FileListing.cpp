@@ -198,7 +198,7 @@ bool HasSubfolders(const std::string &folder, std::uint32_t excludeAttributes)
 }
 
 void ListSubfolders(const std::string &folder, SubfolderList &list, std::uint32_t excludeAttributes,
-                    bool withFlags)
+                    bool withFlags, const std::function<bool()> &stop)
 {
     list.clear();
     std::string prefix = WithTrailingSlash(folder);
@@ -207,14 +207,23 @@ void ListSubfolders(const std::string &folder, SubfolderList &list, std::uint32_
         return;
     int fd = ::dirfd(dir.get());
     SubfolderList found;
+    // Asked every few entries: a check costs more than reading an entry from the cache.
+    constexpr unsigned StopEvery = 64;
+    unsigned seen = 0;
+    auto stopped = [&] { return stop && ++seen % StopEvery == 0 && stop(); };
     while (dirent *entry = ::readdir(dir.get())) {
+        if (stopped())
+            return;
         if (IsListableFolder(fd, *entry, excludeAttributes))
             found.push_back(Subfolder{entry->d_name, false});
     }
     dir.reset();
     if (withFlags) {
-        for (Subfolder &sub : found)
+        for (Subfolder &sub : found) {
+            if (stop && stop())
+                return;
             sub.HasSubfolders = HasSubfolders(prefix + sub.Name, excludeAttributes);
+        }
     }
 
     SortByName(found, [](const Subfolder &sub) -> const std::string & { return sub.Name; });

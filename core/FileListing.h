@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,9 +78,10 @@ struct Subfolder {
 using SubfolderList = std::vector<Subfolder>;
 
 // The listable subfolders of folder, links to folders included, sorted by name without
-// regard to case in the user's locale. withFlags fills HasSubfolders.
+// regard to case in the user's locale. withFlags fills HasSubfolders. stop, when given,
+// is asked between the entries: true ends the reading with the list left empty.
 void ListSubfolders(const std::string &folder, SubfolderList &list, std::uint32_t excludeAttributes,
-                    bool withFlags);
+                    bool withFlags, const std::function<bool()> &stop = {});
 
 // True at the first listable subfolder.
 bool HasSubfolders(const std::string &folder, std::uint32_t excludeAttributes);

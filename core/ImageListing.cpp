@@ -240,32 +240,36 @@ private:
 
 }  // namespace
 
-bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<ImageRow> &rows,
-                   ImageListTotals &totals, const LoadStep &step, bool moreKinds, std::size_t readers)
+bool ForEachImageRow(const std::string &folder, int filterIndex, ImageListTotals &totals,
+                     const std::function<void(std::size_t count)> &listed,
+                     const std::function<void(ImageRow &)> &row, const std::function<bool(std::size_t index)> &keepGoing,
+                     bool moreKinds, std::size_t readers)
 {
-    rows.clear();
     totals = ImageListTotals{};
-    // The whole listing first, for the count the steps report; the probe measures each
-    // file's size, the listing need not.
+    // The whole listing first, for the count; the probe measures each file's size, the
+    // listing need not.
     std::vector<std::string> names;
     std::size_t count = 0;
     const std::string prefix = WithTrailingSlash(folder);
     NameListVisitor visitor(names, count, totals.FilesSeen);
     FolderWalk(FolderWalkRules{false, false}, FilterMasks(filterIndex, moreKinds)).Run(prefix, visitor);
+    if (listed)
+        listed(count);
     if (count == 0)
         return true;
-    rows.reserve(count);
     // Probe relative to the folder, which spares resolving its path for every file.
     const auto dir = std::make_shared<const ProbeFolder>(
         ::open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK), true);
-    OrderedProbe probe(readers == AutoProbeReaders ? ProbeReadersFor(dir->Fd()) : readers,
-                       [&](ProbedFile &file) { rows.push_back(CountedRow(file, totals)); });
+    OrderedProbe probe(readers == AutoProbeReaders ? ProbeReadersFor(dir->Fd()) : readers, [&](ProbedFile &file) {
+        ImageRow counted = CountedRow(file, totals);
+        row(counted);
+    });
     std::size_t i = 0;
     for (const std::string &block : names) {
         for (std::size_t at = 0; at < block.size(); ++i) {
-            // The step runs ahead of the rows by the files in flight; a stop still keeps
-            // exactly the rows of the files before it.
-            if (step && !step(i, count)) {
+            // Asked ahead of the rows by the files in flight; a stop still keeps exactly
+            // the rows of the files before it.
+            if (keepGoing && !keepGoing(i)) {
                 probe.Drain();
                 return false;
             }
@@ -276,6 +280,21 @@ bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<Image
     }
     probe.Drain();
     return true;
+}
+
+bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<ImageRow> &rows,
+                   ImageListTotals &totals, const LoadStep &step, bool moreKinds, std::size_t readers)
+{
+    rows.clear();
+    std::size_t count = 0;
+    return ForEachImageRow(
+        folder, filterIndex, totals,
+        [&](std::size_t listed) {
+            count = listed;
+            rows.reserve(listed);
+        },
+        [&](ImageRow &row) { rows.push_back(std::move(row)); },
+        [&](std::size_t index) { return !step || step(index, count); }, moreKinds, readers);
 }
 
 }  // namespace quillet

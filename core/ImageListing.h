@@ -66,7 +66,7 @@ struct RowListing {
     // them; each row's Name is then its path below the folder ("A/B/x.png").
     bool Tree = false;
     ProbeRule Rule = ProbeRule::ByName;
-    std::size_t Readers = 0;  // as for OrderedProbe; 0 picks by the folder's disk
+    std::size_t Readers = 0;  // as for OrderedProbe; 0: as many as the volume rewards
 };
 
 // Called with a subfolder of a tree listing that could not be opened ("A/B/"), after the
@@ -78,6 +78,14 @@ using UnreadableFolderStep = std::function<void(const std::string &relativeFolde
 // many files the folder or tree holds. FilesSeen counts the files of every folder walked.
 void StreamListedRows(const std::string &folder, const RowListing &listing, ImageListTotals &totals,
                       const std::function<void(ImageRow &)> &row, const UnreadableFolderStep &unreadable = {});
+// The rows of LoadImageRows handed to row one by one in listing order as they are
+// probed; listed gets the number of listed files once the listing stands, before the
+// first row; keepGoing is asked before each file is probed, and false ends the load (the
+// rows of the files before it still come). Returns false when keepGoing ended it.
+bool ForEachImageRow(const std::string &folder, int filterIndex, ImageListTotals &totals,
+                     const std::function<void(std::size_t count)> &listed,
+                     const std::function<void(ImageRow &)> &row, const std::function<bool(std::size_t index)> &keepGoing,
+                     bool moreKinds = false, std::size_t readers = 0);
 
 // The same rows as LoadImageRows with filter index filterIndex, handed to row one by one
 // in listing order as they are probed, so that memory stays flat however many files the

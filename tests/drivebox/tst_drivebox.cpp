@@ -16,6 +16,7 @@
 #include "ui/drives/DriveItemDelegate.h"
 #include "ui/drives/FolderTreeMenu.h"
 #include "ui/drives/KavoDriveBox.h"
+#include "ui/WindowKit.h"
 #include "ui/progress/KavoFormProgress.h"
 #include "ui/progress/TfrmProgress.h"
 #include "ui/tree/KavoTreeView.h"
@@ -67,6 +68,7 @@ private slots:
     void offersReadableVolumesOnly_data();
     void offersReadableVolumesOnly();
     void pickBuildsTheTreeInsideTheWaitingWindow();
+    void treeBuiltLaterKeepsTheWaitingWindowUntilItStands();
     void volumesComingAndGoingKeepTheShownDrive();
     void shownDriveGoingShowsTheHomeDrive();
     void pictures();
@@ -142,11 +144,12 @@ void TestDriveBox::pickBuildsTheTreeInsideTheWaitingWindow()
     QList<BuildRecord> builds;
     QStringList chosen;
     connect(box, &KavoDriveBox::BuildDriveTree, this, [&](const tWindowDriveParameter &drive) {
-        builds << BuildRecord{QString::fromStdString(drive.Mark), ProgressOpen(),
-                              ProgressWindow() ? ProgressWindow()->Mode() : -1, owner.isEnabled()};
+        TfrmProgress *window = ProgressSession::OpenOver(&owner);
+        builds << BuildRecord{QString::fromStdString(drive.Mark), window != nullptr, window ? window->Mode() : -1,
+                              owner.isEnabled()};
     });
     connect(box, &KavoDriveBox::DriveChosen, this, [&](const tWindowDriveParameter &drive) {
-        QVERIFY(!ProgressOpen());
+        QVERIFY(!ProgressSession::OpenOver(&owner));
         QVERIFY(owner.isEnabled());
         chosen << QString::fromStdString(drive.Mark);
     });
@@ -163,6 +166,41 @@ void TestDriveBox::pickBuildsTheTreeInsideTheWaitingWindow()
     // The drive already shown: nothing to do.
     emit box->activated(2);
     QCOMPARE(builds.size(), 1);
+    QCOMPARE(chosen.size(), 1);
+}
+
+// An owner that builds its tree on a job: the waiting window stays over it (and it stays
+// disabled) until the tree stands; only then does the pick count as chosen.
+void TestDriveBox::treeBuiltLaterKeepsTheWaitingWindowUntilItStands()
+{
+    FixtureMachine machine;
+    machine.Mount({"usb"});
+    MountWatcher watcher(machine.sources);
+    QWidget owner;
+    auto *box = new KavoDriveBox(&owner);
+    box->SetTreeBuiltLater(true);
+    owner.resize(300, 400);
+    owner.show();
+    box->WatchMounts(&watcher);
+    QStringList chosen;
+    connect(box, &KavoDriveBox::DriveChosen, this,
+            [&](const tWindowDriveParameter &drive) { chosen << QString::fromStdString(drive.Mark); });
+
+    emit box->activated(2);
+    QVERIFY(chosen.isEmpty());
+    TfrmProgress *waiting = ProgressSession::OpenOver(&owner);
+    QVERIFY(waiting);
+    QCOMPARE(waiting->Mode(), int(pmPleaseWait));
+    QVERIFY(!owner.isEnabled());
+    // The window grows and the owner's events run meanwhile.
+    QTRY_COMPARE(waiting->size(), QSize(TfrmProgress::ClientWidth + BorderExtra(), TfrmProgress::ClientHeight + BorderExtra()));
+
+    box->DriveTreeBuilt();
+    QVERIFY(!ProgressSession::OpenOver(&owner));
+    QVERIFY(owner.isEnabled());
+    QCOMPARE(chosen, QStringList{machine.Mark("usb")});
+    // A tree rebuilt without a pick (the shown drive went) chooses nothing.
+    box->DriveTreeBuilt();
     QCOMPARE(chosen.size(), 1);
 }
 
@@ -211,7 +249,7 @@ void TestDriveBox::shownDriveGoingShowsTheHomeDrive()
 
     QList<BuildRecord> builds;
     connect(&box, &KavoDriveBox::BuildDriveTree, this, [&](const tWindowDriveParameter &drive) {
-        builds << BuildRecord{QString::fromStdString(drive.Mark), ProgressOpen(), -1, true};
+        builds << BuildRecord{QString::fromStdString(drive.Mark), ProgressSession::OpenOver(&box) != nullptr, -1, true};
     });
     // The shown stick goes and a disc comes in the same change.
     machine.Mount({"disc"});

@@ -126,7 +126,8 @@ private slots:
         const auto hook = tree->BusyHook;
         tree->BusyHook = [&](bool busy) {
             hook(busy);
-            seen << Seen{busy, ProgressOpen(), ProgressWindow() ? ProgressWindow()->Mode() : -1, owner.isEnabled()};
+            TfrmProgress *window = ProgressSession::OpenOver(&owner);
+            seen << Seen{busy, window != nullptr, window ? window->Mode() : -1, owner.isEnabled()};
         };
         QTreeWidgetItem *a = TKavoTreeView::FindSiblingByName(tree->topLevelItem(0)->child(0), QStringLiteral("a"));
         a->setExpanded(true);

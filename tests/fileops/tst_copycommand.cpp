@@ -2,9 +2,12 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 #include "tests/chooser/ChooserFixture.h"
+#include "core/jobs/Job.h"
 #include "windows/chooser/CopyCommand.h"
 #include "windows/chooser/TfrmBrowseDir.h"
 
@@ -29,7 +32,12 @@ private slots:
             dialog->edPath->setText(QString::fromStdString(target));
             dialog->btnOkClick();
         });
-        QVERIFY(CopySelectedFiles(nullptr, paths, drives, machine.sources));
+        std::optional<bool> copied;
+        Job *job = CopySelectedFiles(nullptr, paths, drives, machine.sources, [&copied](bool ok) { copied = ok; });
+        QVERIFY(job);
+        QSignalSpy finished(job, &Job::finished);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(copied, std::optional<bool>(true));
         QCOMPARE(CopyTargetFolder, target);
         QVERIFY(QFile::exists(QString::fromStdString(target + "a (2).png")));
         QVERIFY(QFile::exists(QString::fromStdString(target + "b.png")));
@@ -41,7 +49,9 @@ private slots:
             opensAt = dialog->edPath->text();
             dialog->reject();
         });
-        QVERIFY(!CopySelectedFiles(nullptr, paths, drives, machine.sources));
+        copied.reset();
+        QVERIFY(!CopySelectedFiles(nullptr, paths, drives, machine.sources, [&copied](bool ok) { copied = ok; }));
+        QCOMPARE(copied, std::optional<bool>(false));
         QCOMPARE(opensAt, QString::fromStdString(target));
         QCOMPARE(CopyTargetFolder, target);
     }
@@ -56,8 +66,12 @@ private slots:
         AnswerNextMessage(true, &shown);
         bool copied = true;
         {
+            // The copy's job meets the same rights: the whole process is unprivileged.
             AsUnprivilegedUser user;
-            copied = CopyFiles(nullptr, machine.Home(), {"a.png"}, true, closed);
+            Job *job = CopyFiles(nullptr, machine.Home(), {"a.png"}, true, closed, [&copied](bool ok) { copied = ok; });
+            QVERIFY(job);
+            QSignalSpy finished(job, &Job::finished);
+            QVERIFY(finished.wait(20000));
         }
         QVERIFY(!copied);
         QVERIFY2(shown.startsWith(QStringLiteral("Not copied into “")), qPrintable(shown));

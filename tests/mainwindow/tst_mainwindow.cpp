@@ -33,6 +33,7 @@
 #include "windows/main/ImageListView.h"
 #include "windows/main/SortArrows.h"
 #include "windows/mainwindow/TfrmQuillet.h"
+#include "core/jobs/Job.h"
 #include "windows/viewer/QuickViewToggle.h"
 #include "windows/viewer/TfrmKavoViewImg.h"
 #include "tests/support/WidgetPictures.h"
@@ -102,11 +103,34 @@ protected:
 
 }  // namespace
 
+// Waits for the jobs of the window: the tree's reading, then the list load it starts.
+bool WaitForJobs(TfrmQuillet &window)
+{
+    for (int round = 0; round < 100; ++round) {
+        if (window.TreeView()->Reading()) {
+            QSignalSpy ended(window.TreeView(), &TKavoTreeView::ReadingEnded);
+            if (!ended.wait(20000))
+                return false;
+            continue;
+        }
+        Job *job = window.LoadJob();
+        if (!job)
+            return true;
+        QSignalSpy finished(job, &Job::finished);
+        if (!finished.wait(20000))
+            return false;
+    }
+    return false;
+}
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Scratch> home_;
     std::unique_ptr<TfrmQuillet> window_;
+
+    // The tree stands and the list is loaded.
+    void Settle() { QVERIFY(WaitForJobs(*window_)); }
 
     // Makes a folder of files under the home folder, rebuilds the tree and selects it.
     void OpenFolder(const std::string &name, const std::vector<Fixture> &files = {})
@@ -122,13 +146,22 @@ class TestMainWindow : public QObject {
     void SelectFolder(const std::string &name, bool rebuild)
     {
         TKavoTreeView *tree = window_->TreeView();
-        if (rebuild)
+        if (rebuild) {
             window_->ShowDriveTree(home_->Path());
+            Settle();
+        }
         QTreeWidgetItem *root = tree->topLevelItem(0);
         QVERIFY(root && root->childCount() > 0);
         QTreeWidgetItem *node = TKavoTreeView::FindSiblingByName(root->child(0), QString::fromStdString(name));
         QVERIFY(node);
         tree->setCurrentItem(node);
+        Settle();
+    }
+
+    void SetFilter(int index)
+    {
+        window_->FilterBox()->setCurrentIndex(index);
+        Settle();
     }
 
     const ImageListModel &Model() const { return window_->ListView()->Model(); }
@@ -149,6 +182,7 @@ private slots:
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         QTRY_VERIFY(window_->WindowActivated());
+        Settle();
     }
 
     void firstActivationLoadsTheHomeFolder()
@@ -190,7 +224,7 @@ private slots:
         QFETCH(bool, sortingEnabled);
         QFETCH(quint64, groupNone);
 
-        window_->FilterBox()->setCurrentIndex(0);
+        SetFilter(0);
         if (folder == "one")
             OpenFolder("one", {{"only.gif", GifBytes(5, 5)}});
         else if (folder == "mixed")
@@ -198,7 +232,7 @@ private slots:
                                  {"notes.txt", "text"}});
         else
             OpenFolder(folder.toStdString());
-        window_->FilterBox()->setCurrentIndex(filter);
+        SetFilter(filter);
 
         QCOMPARE(Model().rowCount(), rows);
         QCOMPARE(window_->TotalLabel()->text(), total);
@@ -214,7 +248,7 @@ private slots:
         if (rows < 2)
             QCOMPARE(Model().Sort().SortKey, std::uint8_t(skUnsorted));
         QVERIFY(window_->CurrentFolder().ends_with('/'));
-        window_->FilterBox()->setCurrentIndex(0);
+        SetFilter(0);
     }
 
     // "More kinds" adds an item per newer kind to the filter box and the newer files to
@@ -222,7 +256,7 @@ private slots:
     // way to item 0.
     void moreKindsOption()
     {
-        window_->FilterBox()->setCurrentIndex(0);
+        SetFilter(0);
         OpenFolder("newer", {{"a.png", PngBytes(3, 4)}, {"b.webp", QByteArray("RIFF\x1a\0\0\0WEBPVP8L\x0d\0\0\0\x2f\x09\xc0\x01\0", 25)},
                              {"c.svg", "<svg width='20' height='10'/>"}, {"d.tiff", "II*\0"}});
         QCOMPARE(window_->FilterBox()->count(), 9);
@@ -234,16 +268,18 @@ private slots:
         };
         const auto restore = qScopeGuard([&] { setMoreKinds(false); });
         setMoreKinds(true);
+        Settle();
         QCOMPARE(window_->FilterBox()->count(), 15);
         QCOMPARE(window_->FilterBox()->itemData(14).toInt(), int(igSvg));
         QCOMPARE(Model().rowCount(), 4);
         QCOMPARE(window_->TotalLabel()->text(), QStringLiteral("4"));
         QCOMPARE(window_->GroupCounts()[igWebp], quint64(1));
         QCOMPARE(window_->GroupCounts()[igTiff], quint64(1));
-        window_->FilterBox()->setCurrentIndex(igSvg);
+        SetFilter(igSvg);
         QCOMPARE(Model().rowCount(), 1);
         QCOMPARE(Model().Row(0).Size, (ImageSize{20, 10, false}));
         setMoreKinds(false);
+        Settle();
         QCOMPARE(window_->FilterBox()->count(), 9);
         QCOMPARE(window_->FilterBox()->currentIndex(), 0);
         QCOMPARE(Model().rowCount(), 1);
@@ -296,17 +332,48 @@ private slots:
         for (const Fixture &file : fixtures)
             home_->Write(folder + "/" + file.name, file.bytes);
         window_->ShowDriveTree(home_->Path());
+        Settle();
 
-        // The progress window lets events run while it is open; without it the load
-        // runs through and the check sees the window closed.
+        // The progress window opens over the main window once the listing counted the
+        // files; the rows come while it is open.
         bool sawProgress = false;
-        QTimer::singleShot(0, this, [&sawProgress] { sawProgress = ProgressOpen(); });
+        connect(window_->ListView()->model(), &QAbstractItemModel::rowsInserted, this, [this, &sawProgress] {
+            sawProgress = sawProgress || ProgressSession::OpenOver(window_.get()) != nullptr;
+        });
         SelectFolder(folder, false);
-        QTRY_VERIFY(!ProgressOpen());
-        QCoreApplication::processEvents();
+        disconnect(window_->ListView()->model(), &QAbstractItemModel::rowsInserted, this, nullptr);
+        QVERIFY(!ProgressSession::OpenOver(window_.get()));
         QCOMPARE(sawProgress, progressShown);
         QCOMPARE(Model().rowCount(), files);
         QCOMPARE(window_->TotalLabel()->text(), QString::number(files));
+        QVERIFY(window_->isEnabled());
+    }
+
+    // Another folder chosen while a load runs ends that load: none of its rows reach the
+    // new list, and its job ends at once.
+    void folderChangeDuringLoadDropsTheOldRows()
+    {
+        home_->MakeFolder("crowded");
+        for (int i = 0; i < 3000; ++i)
+            home_->Write("crowded/c" + std::to_string(i) + ".gif", GifBytes(3, 3));
+        home_->MakeFolder("quiet");
+        home_->Write("quiet/q1.png", PngBytes(2, 2));
+        home_->Write("quiet/q2.png", PngBytes(2, 2));
+        window_->ShowDriveTree(home_->Path());
+        Settle();
+        TKavoTreeView *tree = window_->TreeView();
+        QTreeWidgetItem *root = tree->topLevelItem(0);
+        tree->setCurrentItem(TKavoTreeView::FindSiblingByName(root->child(0), QStringLiteral("crowded")));
+        QPointer<Job> crowded = window_->LoadJob();
+        QVERIFY(crowded);
+        tree->setCurrentItem(TKavoTreeView::FindSiblingByName(root->child(0), QStringLiteral("quiet")));
+        QVERIFY(crowded.isNull() || crowded->IsCancelled());
+        Settle();
+        QCOMPARE(Model().rowCount(), 2);
+        for (int row = 0; row < Model().rowCount(); ++row)
+            QVERIFY(Model().FilePath(row).find("/quiet/") != std::string::npos);
+        QCOMPARE(window_->TotalLabel()->text(), QStringLiteral("2"));
+        QTRY_COMPARE(Job::ThreadsAlive(), 0);
         QVERIFY(window_->isEnabled());
     }
 
@@ -319,7 +386,7 @@ private slots:
         QCOMPARE(NamesInOrder(Model()), QStringList({"d", "b", "c", "a"}));
         QVERIFY(Enabled(*window_, CommandId::Unsorted));
 
-        window_->FilterBox()->setCurrentIndex(6);  // PNG only
+        SetFilter(6);  // PNG only
         QCOMPARE(Model().Sort().SortKey, std::uint8_t(skHeight));
         QVERIFY(!Model().headerData(ImageListModel::HeightColumn, Qt::Horizontal, SortArrowRole).isNull());
         QStringList pngListing = listing;
@@ -328,8 +395,9 @@ private slots:
 
         // The reload keeps the listing order as well.
         window_->Command(CommandId::Reload)->trigger();
+        Settle();
         QCOMPARE(NamesInOrder(Model()), pngListing);
-        window_->FilterBox()->setCurrentIndex(0);
+        SetFilter(0);
     }
 
     void folderChangeSortsAgain()
@@ -432,7 +500,7 @@ private slots:
     void quickViewFollowsTheSelection()
     {
         OpenFolder("quick", {{"a.png", PngBytes(30, 20)}, {"b.gif", GifBytes(7, 9)}, {"c.bmp", BmpBytes(5, 6)}});
-        window_->FilterBox()->setCurrentIndex(0);
+        SetFilter(0);
         TfrmKavoViewImg *viewer = window_->Viewer();
         QVERIFY(!viewer->isVisible());  // hidden until the toggle first shows a picture
         auto *english = window_->findChild<QToolButton *>(QStringLiteral("btnView_E"));
@@ -460,10 +528,10 @@ private slots:
         QCOMPARE(viewer->CurrentFile(), Model().FilePath(2));
 
         // A filter change and a folder change empty the viewer but leave it open.
-        window_->FilterBox()->setCurrentIndex(6);
+        SetFilter(6);
         QVERIFY(viewer->isVisible());
         QVERIFY(viewer->CurrentFile().empty());
-        window_->FilterBox()->setCurrentIndex(0);
+        SetFilter(0);
         select(0, QItemSelectionModel::ClearAndSelect);
         QVERIFY(!viewer->CurrentFile().empty());
         OpenFolder("one", {{"only.gif", GifBytes(5, 5)}});
@@ -487,7 +555,7 @@ private slots:
     void quickViewHandsTheKeysBackToTheList()
     {
         OpenFolder("quick", {{"a.png", PngBytes(30, 20)}, {"b.gif", GifBytes(7, 9)}, {"c.bmp", BmpBytes(5, 6)}});
-        window_->FilterBox()->setCurrentIndex(0);
+        SetFilter(0);
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         ImageListView *list = window_->ListView();
@@ -629,13 +697,19 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTRY_VERIFY(window.WindowActivated());
+        QVERIFY(WaitForJobs(window));
         const std::string home = machine.sources.HomeFolder + "/";
         const std::string usb = machine.dir.Path("usb") + "/";
         KavoDriveBox *box = window.DriveBox();
         QCOMPARE(window.CurrentFolder(), home);
 
-        // Picking the USB volume builds its tree and lists its root.
+        // Picking the USB volume builds its tree and lists its root, under the waiting
+        // window, which closes when the tree stands.
         emit box->activated(ItemOfRoot(*box, usb));
+        QVERIFY(ProgressSession::OpenOver(&window));
+        QVERIFY(!window.isEnabled());
+        QVERIFY(WaitForJobs(window));
+        QVERIFY(window.isEnabled());
         QCOMPARE(window.CurrentFolder(), usb);
         QCOMPARE(window.TreeView()->topLevelItem(0)->child(0)->text(0), QStringLiteral("Photos"));
 
@@ -651,6 +725,7 @@ private slots:
         // The shown volume goes: the home drive shows, with its tree.
         machine.Mount({"disc"});
         window.Mounts()->Recheck();
+        QVERIFY(WaitForJobs(window));
         QCOMPARE(box->count(), 3);
         QCOMPARE(box->ShownDriveIndex(), ItemOfRoot(*box, home));
         QCOMPARE(window.CurrentFolder(), home);
@@ -673,10 +748,12 @@ private slots:
         // Given before the first activation, the place replaces the home drive's root.
         TfrmQuillet window(machine.sources);
         window.ShowPlace(may, "b.png");
+        QSignalSpy activated(&window, &TfrmQuillet::firstActivated);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTRY_VERIFY(window.WindowActivated());
+        // Announced once the tree stands and the place's list is loaded.
+        QVERIFY(activated.count() == 1 || activated.wait(20000));
         QCOMPARE(window.CurrentFolder(), may);
         QCOMPARE(window.DriveBox()->ShownDriveIndex(), ItemOfRoot(*window.DriveBox(), usb));
         QCOMPARE(window.DriveBox()->currentIndex(), window.DriveBox()->ShownDriveIndex());
@@ -687,6 +764,7 @@ private slots:
 
         // Later (a folder handed over by another copy): back to the home drive.
         window.ShowPlace(home + "Pictures/");
+        QVERIFY(WaitForJobs(window));
         QCOMPARE(window.CurrentFolder(), home + "Pictures/");
         QCOMPARE(window.DriveBox()->ShownDriveIndex(), ItemOfRoot(*window.DriveBox(), home));
         QCOMPARE(window.ListView()->Model().rowCount(), 1);
@@ -695,17 +773,21 @@ private slots:
         // A file that is not listed selects nothing; a folder that is gone stops where
         // the tree ends.
         window.ShowPlace(may, "missing.png");
+        QVERIFY(WaitForJobs(window));
         QCOMPARE(window.CurrentFolder(), may);
         QVERIFY(window.ListView()->CurrentFile().empty());
         window.ShowPlace(usb + "Photos/gone/");
+        QVERIFY(WaitForJobs(window));
         QCOMPARE(QString::fromStdString(window.CurrentFolder()), QString::fromStdString(usb + "Photos/"));
 
         // The current folder's node dropped by a collapse above it: the place still opens.
         window.ShowPlace(may);
+        QVERIFY(WaitForJobs(window));
         QTreeWidgetItem *photos = window.TreeView()->topLevelItem(0)->child(0);
         QCOMPARE(photos->text(0), QStringLiteral("Photos"));
         window.TreeView()->collapseItem(photos);
         window.ShowPlace(may, "c.png");
+        QVERIFY(WaitForJobs(window));
         QCOMPARE(window.CurrentFolder(), may);
         QCOMPARE(window.ListView()->CurrentFile(), may + "c.png");
         QVERIFY(window.TreeView()->CurrentNode() && window.TreeView()->CurrentNode()->font(0).bold());

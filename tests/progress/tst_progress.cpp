@@ -2,11 +2,15 @@
 
 #include <QPropertyAnimation>
 
+#include <atomic>
+#include <memory>
+
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QToolButton>
 
+#include "core/jobs/Job.h"
 #include "core/text/Language.h"
 #include "platform/cursors/CursorSlots.h"
 #include "tests/support/WidgetPictures.h"
@@ -20,6 +24,29 @@
 using namespace quillet;
 
 namespace {
+
+// The session under test; the calls below stand for its methods, as the callers use them.
+std::unique_ptr<ProgressSession> session;
+void OpenProgress(QWidget *opener, int mode, std::uint64_t count, const QString &text, bool showStop)
+{
+    session = std::make_unique<ProgressSession>(opener, mode, count, text, showStop);
+}
+TfrmProgress *ProgressWindow() { return session ? session->Window() : nullptr; }
+bool ProgressOpen() { return session && session->IsOpen(); }
+void CloseProgress()
+{
+    if (session)
+        session->Close();
+}
+void StepRemaining() { session->StepRemaining(); }
+std::uint64_t StepFile() { return session->StepFile(); }
+std::uint64_t StepFolder() { return session->StepFolder(); }
+std::uint64_t StepFound() { return session->StepFound(); }
+std::uint64_t FilesCounted() { return session->FilesCounted(); }
+std::uint64_t FoldersCounted() { return session->FoldersCounted(); }
+std::uint64_t FoundCounted() { return session->FoundCounted(); }
+std::int64_t RemainingCounted() { return session->RemainingCounted(); }
+bool StopRequested() { return session->StopRequested(); }
 
 // Lets the repaint interval pass, so that the next step shows the counts.
 void WaitForRepaintInterval()
@@ -59,7 +86,7 @@ private slots:
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void cleanup()
     {
-        CloseProgress();
+        session.reset();
         LanguageSwitch::Instance().SetLanguage(English);
     }
 
@@ -72,7 +99,7 @@ private slots:
     void workPageCountsDownWithGauge();
     void stopQuestion_data();
     void stopQuestion();
-    void stopEndsScanLoopAtNextStep();
+    void stopEndsWatchedJobPromptly();
     void secondOpenIsIgnored();
     void closeWithoutWindowIsHarmless();
     void openerDisabledWhileOpen();
@@ -267,7 +294,7 @@ void TestProgress::stopQuestion()
     window->btnStop->click();
     QVERIFY(!StopRequested());
 
-    // The answer outlives the window; the next window clears it.
+    // The answer outlives the window; the next window starts without one.
     answer.answer = yes;
     window->btnStop->click();
     CloseProgress();
@@ -276,39 +303,71 @@ void TestProgress::stopQuestion()
     QVERIFY(!StopRequested());
 }
 
-// The click reaches the window during the loop's own steps, and the loop ends at the
-// next one.
-void TestProgress::stopEndsScanLoopAtNextStep()
+// The window watches a job: it counts what the job reports while the window's thread
+// stays free, and a confirmed Stop ends the job promptly; its end closes the window.
+void TestProgress::stopEndsWatchedJobPromptly()
 {
     StopAnswer answer(true);
-    OpenProgress(nullptr, pmScanning, 0, QString(), true);
-    QTimer::singleShot(100, ProgressWindow()->btnStop, &QToolButton::click);
-    QElapsedTimer guard;
-    guard.start();
-    while (!StopRequested() && guard.elapsed() < 10000)
-        StepFile();
-    QVERIFY(StopRequested());
+    QWidget opener;
+    opener.resize(600, 400);
+    opener.show();
+    OpenProgress(&opener, pmScanning, 0, QString(), true);
+    Job job;
+    session->Watch(&job);
+    QSignalSpy finished(&job, &Job::finished);
+    std::atomic<std::uint64_t> counted{0};
+    job.Start([&counted](JobControl &control) {
+        JobProgress progress;
+        while (!control.Cancelled()) {
+            ++progress.Files;
+            if (progress.Files % 100 == 0)
+                ++progress.Folders;
+            counted = progress.Files;
+            control.Progress(progress);
+        }
+    });
+    // The counts climb on screen while the work runs.
+    QTRY_VERIFY(ProgressWindow()->lblFiles->text() != QStringLiteral("0"));
+    QTRY_VERIFY(!ProgressWindow()->findChild<QPropertyAnimation *>());  // grown
+    QVERIFY(!opener.isEnabled());
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+    ProgressWindow()->btnStop->click();
     QCOMPARE(answer.asked, 1);
-    QVERIFY(FilesCounted() > 0);
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(finished.first().first().toBool(), true);  // cancelled
+    qInfo("job ended %lld ms after Stop", sinceStop.elapsed());
+    QVERIFY(!job.Running());
+    QCOMPARE(Job::ThreadsAlive(), 0);
+    QVERIFY(StopRequested());
+    QVERIFY(!ProgressOpen());
+    QVERIFY(opener.isEnabled());
+    QVERIFY(counted > 0);
 }
 
 void TestProgress::secondOpenIsIgnored()
 {
-    OpenProgress(nullptr, pmScanning, 0, QStringLiteral("First"), true);
-    TfrmProgress *first = ProgressWindow();
+    QWidget opener;
+    opener.resize(600, 400);
+    opener.show();
+    ProgressSession first(&opener, pmScanning, 0, QStringLiteral("First"), true);
     for (int i = 0; i < 5; ++i)
-        StepFile();
-    OpenProgress(nullptr, pmLoading, 99, QStringLiteral("Second"), false);
-    QCOMPARE(ProgressWindow(), first);
-    QCOMPARE(first->Mode(), int(pmScanning));
-    QCOMPARE(first->TitleText(), QStringLiteral("First"));
-    QCOMPARE(FilesCounted(), std::uint64_t(5));
-    // The second caller's steps and close act on the window that is open.
-    StepFile();
-    QCOMPARE(FilesCounted(), std::uint64_t(6));
-    CloseProgress();
-    QVERIFY(!ProgressOpen());
-    QVERIFY(!ProgressWindow());
+        first.StepFile();
+    // A second window over the same window opens nothing, and its close touches nothing.
+    {
+        ProgressSession second(&opener, pmLoading, 99, QStringLiteral("Second"), false);
+        QVERIFY(!second.IsOpen());
+        QCOMPARE(ProgressSession::OpenOver(&opener), first.Window());
+        QCOMPARE(first.Window()->Mode(), int(pmScanning));
+        QCOMPARE(first.Window()->TitleText(), QStringLiteral("First"));
+    }
+    QVERIFY(first.IsOpen());
+    QVERIFY(!opener.isEnabled());
+    QCOMPARE(first.FilesCounted(), std::uint64_t(5));
+    first.Close();
+    QVERIFY(!first.IsOpen());
+    QVERIFY(!ProgressSession::OpenOver(&opener));
+    QVERIFY(opener.isEnabled());
 }
 
 void TestProgress::closeWithoutWindowIsHarmless()
@@ -319,12 +378,12 @@ void TestProgress::closeWithoutWindowIsHarmless()
     OpenProgress(&opener, pmPleaseWait, 100, QString(), true);
     CloseProgress();
     QVERIFY(opener.isEnabled());
-    // The nested case: the window is already gone when the outer caller closes.
+    // A second close finds the window gone and touches nothing.
     opener.setEnabled(false);
     CloseProgress();
     CloseProgress();
     QVERIFY(!ProgressOpen());
-    QVERIFY(!opener.isEnabled());  // not touched by a close without a window
+    QVERIFY(!opener.isEnabled());
 }
 
 void TestProgress::openerDisabledWhileOpen()

@@ -30,6 +30,12 @@
 #include "windows/stats/ReportDialogs.h"
 #include "windows/stats/StatisticsTable.h"
 #include "windows/stats/TfrmStat.h"
+
+#include <QScopeGuard>
+#include <QToolButton>
+#include "core/jobs/Job.h"
+#include "ui/progress/KavoFormProgress.h"
+#include "ui/progress/TfrmProgress.h"
 #include "windows/stats/TfrmStatDir.h"
 #include "core/settings/Settings.h"
 
@@ -644,13 +650,64 @@ private slots:
             lines = window->lineTexts();
             window->reject();
         });
-        mnStatisticsDirsClick(&owner, scratch.Path(), 0);
+        ScanResults kept;
+        Job *job = mnStatisticsDirsClick(&owner, scratch.Path(), 0, [&kept](const ScanResults &results) { kept = results; });
+        QVERIFY(job);
+        // The scan runs on its job under the progress window over the disabled owner.
+        QVERIFY(ProgressSession::OpenOver(&owner));
+        QVERIFY(!owner.isEnabled());
+        QSignalSpy finished(job, &Job::finished);
+        QVERIFY(finished.wait(20000));
         QCOMPARE(shownMode, int(smFolderScan));
-        QCOMPARE(LastScan().ScanFolders, 2u);
-        QCOMPARE(LastScan().ScanFound, 2u);
-        QVERIFY(!LastScan().Stopped);
+        QCOMPARE(kept.ScanFolders, 2u);
+        QCOMPARE(kept.ScanFound, 2u);
+        QVERIFY(!kept.Stopped);
         QCOMPARE(lines.value(2), QString("Found for processing: 2"));
-        QCOMPARE(LastScan().FolderRows.size(), size_t(2));
+        QCOMPARE(kept.FolderRows.size(), size_t(2));
+        QVERIFY(owner.isEnabled());
+        QVERIFY(!ProgressSession::OpenOver(&owner));
+    }
+
+    // Stop and Yes end the scan: the window shows what was counted, marked as aborted.
+    // Closing the owner's work instead (a cancel) shows nothing at all.
+    void scanStopAndCancel()
+    {
+        Scratch scratch;
+        for (int i = 0; i < 2000; ++i) {
+            const std::string sub = "f" + std::to_string(i);
+            scratch.MakeFolder(sub);
+            scratch.Write(sub + "/a.png", PngBytes(16, 16));
+        }
+        QWidget owner;
+        owner.resize(800, 600);
+        owner.show();
+        AskStopQuestion = [](const OwnerFrame &, const QString &) { return true; };
+        const auto restore = qScopeGuard([] { AskStopQuestion = nullptr; });
+        bool shown = false;
+        ScanResults kept;
+        OnModal<TfrmStat>([&](TfrmStat *window) {
+            shown = true;
+            window->reject();
+        });
+        Job *job = mnStatisticsDirsClick(&owner, scratch.Path(), 0, [&kept](const ScanResults &results) { kept = results; });
+        QSignalSpy finished(job, &Job::finished);
+        TfrmProgress *progress = ProgressSession::OpenOver(&owner);
+        QVERIFY(progress);
+        progress->btnStop->click();
+        QVERIFY(finished.wait(20000));
+        QVERIFY(kept.Stopped);
+        QVERIFY(kept.ScanFolders < 2001u);
+        QTRY_VERIFY(shown);
+
+        shown = false;
+        Job *cancelled = mnStatisticsDirsClick(&owner, scratch.Path(), 0, [&kept](const ScanResults &) { kept = {}; });
+        QSignalSpy cancelledEnd(cancelled, &Job::finished);
+        cancelled->Cancel();
+        QVERIFY(cancelledEnd.wait(20000));
+        QVERIFY(kept.Stopped);  // not replaced
+        QVERIFY(owner.isEnabled());
+        QTest::qWait(100);
+        QVERIFY(!shown);
     }
 
     void pictures_data()

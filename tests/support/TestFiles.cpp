@@ -1,6 +1,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -253,18 +254,19 @@ QByteArray WmfBytes(std::int16_t left, std::int16_t top, std::int16_t right, std
 
 AsUnprivilegedUser::AsUnprivilegedUser()
 {
+    // The effective ids, not the file-system ids: glibc changes those in every thread
+    // of the process, so that work running on the program's worker threads (a list
+    // load, a scan, a copy) meets the same rights as the test's own thread.
     if (::geteuid() == 0) {
-        ::setfsuid(65534);
-        ::setfsgid(65534);
-        changed_ = true;
+        changed_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
     }
 }
 
 AsUnprivilegedUser::~AsUnprivilegedUser()
 {
     if (changed_) {
-        ::setfsuid(0);
-        ::setfsgid(0);
+        if (::seteuid(0) != 0 || ::setegid(0) != 0)
+            std::abort();
     }
 }
 

@@ -40,9 +40,9 @@ QByteArray EmfBytes(int frameLeft, int frameTop, int frameRight, int frameBottom
 QByteArray WmfBytes(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
                     std::uint16_t unitsPerInch, bool validChecksum = true);
 
-// Drops the file-system rights of root for its lifetime (setfsuid), so that a file
-// with mode 000 cannot be opened even by root. Does nothing for other users, who
-// cannot open such a file anyway.
+// Drops the rights of root for its lifetime (the effective ids of every thread), so that
+// a file with mode 000 cannot be opened even by root, also by work on worker threads.
+// Does nothing for other users, who cannot open such a file anyway.
 class AsUnprivilegedUser {
 public:
     AsUnprivilegedUser();

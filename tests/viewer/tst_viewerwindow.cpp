@@ -16,6 +16,7 @@
 #include "ui/GradientCaption.h"
 #include "ui/Hints.h"
 #include "windows/viewer/QuickViewToggle.h"
+#include "core/jobs/Job.h"
 #include "windows/viewer/TfrmKavoViewImg.h"
 #include "tests/support/TestPictures.h"
 
@@ -66,11 +67,50 @@ void DragPicture(TfrmKavoViewImg &viewer, QPoint from, QPoint offset)
 
 }  // namespace
 
+namespace {
+
+// Shows a picture and waits for its decoding job: the viewer shows it when it is ready.
+void WaitShown(TfrmKavoViewImg &viewer)
+{
+    if (viewer.Decoding()) {
+        QSignalSpy shown(&viewer, &TfrmKavoViewImg::pictureShown);
+        QVERIFY(shown.wait(20000));
+    }
+}
+
+void Show(TfrmKavoViewImg &viewer, const std::string &path)
+{
+    viewer.ShowPicture(path);
+    WaitShown(viewer);
+}
+
+}  // namespace
+
 class TestViewerWindow : public QObject {
     Q_OBJECT
 
 private slots:
     void cleanup() { LanguageSwitch::Instance().SetLanguage(English); }
+
+    // Pictures asked for one after the other (Down held in the list): each decodes on
+    // its own job and only the last one asked for is ever shown.
+    void laterPictureReplacesOneStillDecoding()
+    {
+        test::Scratch scratch;
+        const std::string first = scratch.Write("first.png", PictureBytes(2000, 1500));
+        const std::string second = scratch.Write("second.png", PictureBytes(40, 30));
+        TfrmKavoViewImg viewer;
+        QSignalSpy shown(&viewer, &TfrmKavoViewImg::pictureShown);
+        viewer.ShowPicture(first);
+        viewer.ShowPicture(second);
+        QCOMPARE(viewer.CurrentFile(), second);
+        QVERIFY(shown.wait(20000));
+        QCOMPARE(viewer.lblSize->text(), QStringLiteral("40x30"));
+        QCOMPARE(viewer.Image->size(), QSize(40, 30));
+        QTRY_COMPARE(Job::ThreadsAlive(), 0);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(viewer.lblSize->text(), QStringLiteral("40x30"));
+    }
 
     void showPicture_data()
     {
@@ -111,8 +151,8 @@ private slots:
         TfrmKavoViewImg viewer;
         QVERIFY(!viewer.isVisible());
         // What was shown before must go.
-        viewer.ShowPicture(scratch.Write("before.png", PictureBytes(50, 50)));
-        viewer.ShowPicture(path);
+        Show(viewer, scratch.Write("before.png", PictureBytes(50, 50)));
+        Show(viewer, path);
         QVERIFY(viewer.isVisible());
         QCOMPARE(viewer.CurrentFile(), path);
         QCOMPARE(viewer.lblSize->text(), sizeText);
@@ -175,7 +215,7 @@ private slots:
             sides = QStringList{"45", "28"};
 
         TfrmKavoViewImg viewer;
-        viewer.ShowPicture(path.toStdString());
+        Show(viewer, path.toStdString());
         QCOMPARE(viewer.lblSize->text(), sides.join('x'));
         QVERIFY(!viewer.Image->pixmap().isNull());
         QCOMPARE(viewer.Image->size(), QSize(sides[0].toInt(), sides[1].toInt()));
@@ -213,7 +253,7 @@ private slots:
         QFETCH(QPoint, afterResize);
         test::Scratch scratch;
         TfrmKavoViewImg viewer;
-        viewer.ShowPicture(scratch.Write("picture.png", PictureBytes(picture.width(), picture.height())));
+        Show(viewer, scratch.Write("picture.png", PictureBytes(picture.width(), picture.height())));
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         const QSize field = viewer.pnlImage->size();
         const QPoint limit(field.width() - picture.width(), field.height() - picture.height());
@@ -247,7 +287,7 @@ private slots:
     void backgroundGivesCursorsBack()
     {
         TfrmKavoViewImg viewer;
-        viewer.ShowPicture({});
+        Show(viewer, {});
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         SetScreenCursor(csImageMove);
         SendMouse(viewer.pnlImage, QEvent::MouseMove, viewer.pnlImage->mapToGlobal(QPoint(5, 5)), Qt::NoButton);
@@ -263,12 +303,12 @@ private slots:
             "a folder with a rather long name for the status line/another picture.png", PictureBytes(10, 10));
         TfrmKavoViewImg viewer;
         viewer.resize(900, viewer.height());
-        viewer.ShowPicture(shortPath);
+        Show(viewer, shortPath);
         QCOMPARE(viewer.lblPath->text(), QString::fromStdString(shortPath));
         QCOMPARE(viewer.lblPath->toolTip(), QString());
 
         viewer.resize(323, viewer.height());
-        viewer.ShowPicture(longPath);
+        Show(viewer, longPath);
         QVERIFY(viewer.lblPath->text().endsWith(QStringLiteral("/another picture.png")));
         QVERIFY(viewer.lblPath->text().size() < int(longPath.size()));
         QCOMPARE(HintOf(viewer.lblPath), QStringLiteral(" %1 |").arg(QString::fromStdString(longPath)));
@@ -282,7 +322,7 @@ private slots:
     void noClose()
     {
         TfrmKavoViewImg viewer;
-        viewer.ShowPicture({});
+        Show(viewer, {});
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         QCOMPARE(viewer.systemMenuEntries(), (QList<SystemCommand>{scMove, scSize, scSeparator, scAbout}));
         QVERIFY(!viewer.close());
@@ -332,6 +372,7 @@ private slots:
 
         toggle.RowSelected(second);
         QCOMPARE(viewer.CurrentFile(), second);
+        WaitShown(viewer);
         QCOMPARE(viewer.lblSize->text(), QStringLiteral("30x10"));
 
         // A folder or filter change empties the viewer and keeps it open.
@@ -383,12 +424,12 @@ private slots:
             scratch.Write("holiday pictures/summer at the lake/large.png", PictureBytes(1200, 900));
 
         TfrmKavoViewImg viewer;
-        viewer.ShowPicture(small);
+        Show(viewer, small);
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         const QString tag = QTest::currentDataTag();
         QVERIFY(test::SaveGrab(viewer, QStringLiteral("viewer-small-%1.png").arg(tag)));
 
-        viewer.ShowPicture(large);
+        Show(viewer, large);
         DragPicture(viewer, QPoint(50, 50), QPoint(-130, -90));
         QCOMPARE(viewer.Image->pos(), QPoint(-130, -90));
         QVERIFY(test::SaveGrab(viewer, QStringLiteral("viewer-large-dragged-%1.png").arg(tag)));
@@ -403,7 +444,7 @@ private slots:
         QList<QPixmap> shots;
         for (const auto &[name, bytes] : {std::pair{"clip art.emf", test::SampleEmf()},
                                           std::pair{"clip art.wmf", test::SampleWmf()}}) {
-            viewer.ShowPicture(scratch.Write(name, bytes));
+            Show(viewer, scratch.Write(name, bytes));
             QVERIFY(QTest::qWaitForWindowExposed(&viewer));
             QCOMPARE(viewer.lblSize->text(), QStringLiteral("192x144"));
             QCOMPARE(viewer.Image->size(), QSize(192, 144));

@@ -58,10 +58,12 @@ void FolderTreeMenu::ApplyTexts()
 
 void FolderTreeMenu::SetBusy(bool busy)
 {
-    if (busy)
-        OpenProgress(progressOpener_ ? progressOpener_.data() : tree_->window(), pmPleaseWait, 100, QString(), true);
-    else
-        CloseProgress();
+    delete wait_;
+    if (busy) {
+        wait_ = new ProgressSession(progressOpener_ ? progressOpener_.data() : tree_->window(), pmPleaseWait, 100,
+                                    QString(), true);
+        wait_->setParent(this);
+    }
 }
 
 }  // namespace quillet

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include "ui/progress/KavoFormProgress.h"
+
 class QAction;
 class QMenu;
 class QWidget;
@@ -39,6 +41,7 @@ private:
 
     TKavoTreeView *tree_;
     QPointer<QWidget> progressOpener_;
+    QPointer<ProgressSession> wait_;
 };
 
 }  // namespace quillet

@@ -137,11 +137,20 @@ void KavoDriveBox::OnActivated(int index)
     if (!selection_.Choose(drives_, index))
         return;  // that drive's tree is already shown
     const tWindowDriveParameter drive = drives_[std::size_t(index)];
-    {
-        ProgressScope wait(progressOpener_ ? progressOpener_.data() : window(), pmPleaseWait, 100, QString(), true);
-        emit BuildDriveTree(drive);
-    }
-    emit DriveChosen(drive);
+    delete wait_;
+    wait_ = new ProgressSession(progressOpener_ ? progressOpener_.data() : window(), pmPleaseWait, 100, QString(), true);
+    wait_->setParent(this);
+    chosen_ = drive;
+    emit BuildDriveTree(drive);
+    if (!treeBuiltLater_)
+        DriveTreeBuilt();
+}
+
+void KavoDriveBox::DriveTreeBuilt()
+{
+    delete wait_;
+    if (std::optional<tWindowDriveParameter> drive = std::exchange(chosen_, std::nullopt))
+        emit DriveChosen(*drive);
 }
 
 void KavoDriveBox::paintEvent(QPaintEvent *)

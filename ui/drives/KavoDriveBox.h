@@ -12,10 +12,13 @@
 //     connect(drives, &KavoDriveBox::DriveChosen, this, ...);   // load the list, focus
 //     drives->WatchMounts(mountWatcher);                           // fills the box too
 
+#include <optional>
+
 #include <QComboBox>
 #include <QPointer>
 
 #include "core/volumes/DriveTable.h"
+#include "ui/progress/KavoFormProgress.h"
 
 namespace quillet {
 
@@ -58,6 +61,13 @@ public:
 
     // The window that the "Please wait" window disables; the box's own window by default.
     void SetProgressOpener(QWidget *opener) { progressOpener_ = opener; }
+    // An owner that builds its tree in the background says so here and calls
+    // DriveTreeBuilt when the tree stands: the "Please wait" window stays open until then,
+    // and DriveChosen follows. Otherwise the tree stands when BuildDriveTree returns.
+    void SetTreeBuiltLater(bool later) { treeBuiltLater_ = later; }
+    void DriveTreeBuilt();
+    // The "Please wait" window of a drive pick, while the tree is built; null otherwise.
+    ProgressSession *Waiting() const { return wait_; }
 
 signals:
     // The owner rebuilds its folder tree for drive: inside the "Please wait" window when
@@ -77,6 +87,9 @@ private:
     DriveTable drives_;
     DriveListSelection selection_;
     QPointer<QWidget> progressOpener_;
+    bool treeBuiltLater_ = false;
+    QPointer<ProgressSession> wait_;
+    std::optional<tWindowDriveParameter> chosen_;  // the pick whose tree is being built
 };
 
 }  // namespace quillet

@@ -1,5 +1,7 @@
-// The progress window's module-wide state and the calls that open, step and close it.
+// Opening, counting and closing the progress window over its opener.
 #include "ui/progress/KavoFormProgress.h"
+
+#include "core/jobs/Job.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -9,6 +11,7 @@
 #include "platform/cursors/CursorSlots.h"
 #include "ui/WindowKit.h"
 #include "ui/messages/KavoMessages.h"
+#include "ui/progress/ProgressGauge.h"
 #include "ui/progress/ProgressTexts.h"
 #include "ui/progress/RepaintThrottle.h"
 #include "ui/progress/TfrmProgress.h"
@@ -21,144 +24,174 @@ namespace {
 
 constexpr int OpeningMilliseconds = 250;
 constexpr int BarRange = 1000;
-
-struct ProgressState {
-    bool open = false;
-    bool stopRequested = false;
-    QPointer<QWidget> opener;
-    int savedCursor = csDefault;
-    TfrmProgress *window = nullptr;
-    // Work page.
-    std::int64_t remaining = 0;
-    std::uint64_t done = 0;
-    // Scan page.
-    std::uint64_t files = 0;
-    std::uint64_t folders = 0;
-    std::uint64_t found = 0;
-    int barPosition = 0;
-    RepaintThrottle throttle;
-};
-
-ProgressState state;
-
-// Puts the exact counts into the window's labels and bars.
-void ShowCounts()
-{
-    if (!state.window)
-        return;
-    if (state.window->Mode() == pmScanning)
-        state.window->ShowScanCounts(state.files, state.folders, state.found, state.barPosition);
-    else
-        state.window->ShowWorkCounts(state.remaining, state.done);
-}
-
-void OnStopClicked()
-{
-    if (!state.window)
-        return;
-    ShowCounts();
-    const OwnerFrame frame = OwnerFrameOf(state.window);
-    const QString question = ProgressTexts().stopQuestion.text();
-    const bool stop = AskStopQuestion ? AskStopQuestion(frame, question)
-                                      : ShowMessageAt(frame, question, mkQuestion, false);
-    // No keeps the work going, even after an earlier Yes.
-    state.stopRequested = stop;
-}
+// The window's own property naming the progress window open over it.
+constexpr char OpenProgressProperty[] = "quilletOpenProgress";
 
 }  // namespace
 
-void OpenProgress(QWidget *opener, int mode, std::uint64_t count, const QString &text, bool showStop)
+TfrmProgress *ProgressSession::OpenOver(const QWidget *widget)
 {
-    if (state.open)
-        return;
-    state.open = true;
-    state.stopRequested = false;
-    state.savedCursor = ScreenCursor();
-    state.opener = opener;
-    state.remaining = std::int64_t(count);
-    state.done = 0;
-    state.files = state.folders = state.found = 0;
-    state.barPosition = 0;
+    const QWidget *owner = widget ? widget->window() : nullptr;
+    if (!owner)
+        return nullptr;
+    return qobject_cast<TfrmProgress *>(owner->property(OpenProgressProperty).value<QObject *>());
+}
+
+ProgressSession::ProgressSession(QWidget *opener, int mode, std::uint64_t count, const QString &text, bool showStop)
+    : remaining_(std::int64_t(count))
+{
+    QWidget *ownerWindow = opener ? opener->window() : nullptr;
+    if (OpenOver(ownerWindow))
+        return;  // the window already shown is left unchanged
+    opener_ = opener;
+    ownerWindow_ = ownerWindow;
+    savedCursor_ = ScreenCursor();
 
     auto *window = new TfrmProgress(mode, count, text, showStop);
-    state.window = window;
-    QObject::connect(window, &TfrmProgress::stopClicked, window, &OnStopClicked);
+    window_ = window;
+    connect(window, &TfrmProgress::stopClicked, this, &ProgressSession::OnStopClicked);
+    if (ownerWindow)
+        ownerWindow->setProperty(OpenProgressProperty, QVariant::fromValue<QObject *>(window));
 
-    QWidget *ownerWindow = opener ? opener->window() : nullptr;
     const QSize size = window->size();
     const QPoint topLeft = CentreOverOwner(WorkAreaOf(ownerWindow), OwnerFrameOf(ownerWindow), size.width(), size.height());
     if (ownerWindow && ownerWindow->windowHandle()) {
         window->winId();
         window->windowHandle()->setTransientParent(ownerWindow->windowHandle());
     }
-    // The opener waits while the window is open; disabled first, so that nothing the
-    // opening animation lets run can start the same work again.
+    // The opener waits while the window is open; disabled first, so that nothing can
+    // start the same work again meanwhile.
     if (opener)
         opener->setEnabled(false);
     window->ShowGrowingFromCentre(QRect(topLeft, size), OpeningMilliseconds);
-    state.throttle.Start();
-    QCoreApplication::processEvents();
+    throttle_.Start();
 }
 
-void StepRemaining()
+ProgressSession::~ProgressSession() { Close(); }
+
+void ProgressSession::Watch(Job *job, bool stopCancels)
 {
-    --state.remaining;
-    ++state.done;
-    if (state.throttle.Due()) {
-        ShowCounts();
-        QCoreApplication::processEvents();
-    }
-}
-
-std::uint64_t StepFile()
-{
-    const std::uint64_t files = ++state.files;
-    if (++state.barPosition > BarRange)
-        state.barPosition = 0;
-    if (state.throttle.Due()) {
-        ShowCounts();
-        QCoreApplication::processEvents();
-    }
-    return files;
-}
-
-// Folders and finds are shown with the next files step: they let no events run.
-std::uint64_t StepFolder() { return ++state.folders; }
-std::uint64_t StepFound() { return ++state.found; }
-
-std::uint64_t FilesCounted() { return state.files; }
-std::uint64_t FoldersCounted() { return state.folders; }
-std::uint64_t FoundCounted() { return state.found; }
-std::int64_t RemainingCounted() { return state.remaining; }
-
-void CloseProgress()
-{
-    if (!state.open)
+    if (!job)
         return;
-    TfrmProgress *window = state.window;
-    state.window = nullptr;
+    connect(job, &Job::progressed, this, [this](const JobProgress &progress) {
+        if (window_ && window_->Mode() == pmScanning) {
+            SetScanCounts(progress.Files, progress.Folders, progress.Found);
+        } else {
+            if (progress.Total && std::int64_t(progress.Total) != remaining_ + std::int64_t(done_))
+                SetCount(progress.Total);
+            SetDone(progress.Done);
+        }
+    });
+    if (stopCancels)
+        connect(this, &ProgressSession::stopConfirmed, job, &Job::Cancel);
+    connect(job, &Job::finished, this, &ProgressSession::Close);
+}
+
+void ProgressSession::ShowCounts()
+{
+    if (!window_)
+        return;
+    if (window_->Mode() == pmScanning)
+        window_->ShowScanCounts(files_, folders_, found_, barPosition_);
+    else
+        window_->ShowWorkCounts(remaining_, done_);
+}
+
+void ProgressSession::ShowCountsWhenDue()
+{
+    if (window_ && throttle_.Due())
+        ShowCounts();
+}
+
+void ProgressSession::OnStopClicked()
+{
+    if (!window_)
+        return;
+    ShowCounts();
+    const QPointer<ProgressSession> alive(this);
+    const OwnerFrame frame = OwnerFrameOf(window_);
+    const QString question = ProgressTexts().stopQuestion.text();
+    const bool stop = AskStopQuestion ? AskStopQuestion(frame, question)
+                                      : ShowMessageAt(frame, question, mkQuestion, false);
+    // The work may have ended while the question was open.
+    if (!alive)
+        return;
+    // No keeps the work going, even after an earlier Yes.
+    stopRequested_ = stop;
+    if (stop)
+        emit stopConfirmed();
+}
+
+void ProgressSession::StepRemaining()
+{
+    --remaining_;
+    ++done_;
+    ShowCountsWhenDue();
+}
+
+std::uint64_t ProgressSession::StepFile()
+{
+    ++files_;
+    if (++barPosition_ > BarRange)
+        barPosition_ = 0;
+    ShowCountsWhenDue();
+    return files_;
+}
+
+// Folders and finds are shown with the next files step.
+std::uint64_t ProgressSession::StepFolder() { return ++folders_; }
+std::uint64_t ProgressSession::StepFound() { return ++found_; }
+
+void ProgressSession::SetDone(std::uint64_t done)
+{
+    remaining_ -= std::int64_t(done) - std::int64_t(done_);
+    done_ = done;
+    ShowCountsWhenDue();
+}
+
+void ProgressSession::SetScanCounts(std::uint64_t files, std::uint64_t folders, std::uint64_t found)
+{
+    barPosition_ = int((std::uint64_t(barPosition_) + (files - files_)) % (BarRange + 1));
+    files_ = files;
+    folders_ = folders;
+    found_ = found;
+    ShowCountsWhenDue();
+}
+
+void ProgressSession::SetCount(std::uint64_t count)
+{
+    remaining_ = std::int64_t(count) - std::int64_t(done_);
+    if (window_)
+        window_->gauge->setMaxValue(count);
+    ShowCounts();
+}
+
+void ProgressSession::Close()
+{
+    if (!window_) {
+        window_ = nullptr;
+        return;
+    }
+    TfrmProgress *window = window_;
+    window_ = nullptr;
     // Whether the user is in this program; the user may have gone to another one while
     // the work ran, and the end of the work must not pull them back.
     const bool programActive = QApplication::activeWindow() != nullptr;
-    if (window) {
-        window->EndDrag();
-        window->hide();
-        delete window;
-    }
-    SetScreenCursor(state.savedCursor);
-    if (QWidget *opener = state.opener) {
+    window->EndDrag();
+    window->hide();
+    delete window;
+    if (ownerWindow_)
+        ownerWindow_->setProperty(OpenProgressProperty, QVariant());
+    SetScreenCursor(savedCursor_);
+    if (QWidget *opener = opener_) {
         opener->setEnabled(true);
         if (programActive)
             opener->activateWindow();
         opener->setFocus();  // where the keys go once the window is active again
     }
-    state.opener = nullptr;
-    state.open = false;
+    opener_ = nullptr;
+    emit closed();
 }
-
-bool StopRequested() { return state.stopRequested; }
-bool ProgressOpen() { return state.open; }
-TfrmProgress *ProgressWindow() { return state.window; }
 
 void SetProgressBarColours(QProgressBar *bar, const QColor &barColour, const QColor &backgroundColour)
 {

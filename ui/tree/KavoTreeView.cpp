@@ -6,9 +6,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "core/DisplayText.h"
 #include "core/FileListing.h"
+#include "core/jobs/Job.h"
 #include "platform/icons/IconTable.h"
 #include "ui/Look.h"
 
@@ -182,15 +184,7 @@ void TKavoTreeView::BuildDriveTree(const std::string &rootPath, const QIcon &roo
 
     SubfolderList subfolders;
     ListSubfolders(NodePath(root, true), subfolders, 0, true);
-    QList<QTreeWidgetItem *> nodes;
-    nodes.reserve(qsizetype(subfolders.size()));
-    for (const Subfolder &sub : subfolders) {
-        QTreeWidgetItem *node = MakeFolderNode(sub.Name, sub.HasSubfolders);
-        if (sub.HasSubfolders)
-            node->addChild(MakePlaceholderNode());
-        nodes.push_back(node);
-    }
-    root->addChildren(nodes);
+    FillNode(root, subfolders);
 
     const bool wasLoading = Loading();
     SetLoading(true);
@@ -220,20 +214,146 @@ void TKavoTreeView::ExpandNode(QTreeWidgetItem *node)
         }
     } busyEnd{showBusy ? &BusyHook : nullptr};
     ListSubfolders(path, subfolders, 0, true);
-    if (!subfolders.empty()) {
-        QList<QTreeWidgetItem *> nodes;
-        nodes.reserve(qsizetype(subfolders.size()));
-        for (const Subfolder &sub : subfolders) {
-            QTreeWidgetItem *child = MakeFolderNode(sub.Name, sub.HasSubfolders);
-            if (sub.HasSubfolders)
-                child->addChild(MakePlaceholderNode());
-            nodes.push_back(child);
-        }
-        setUpdatesEnabled(false);
-        qDeleteAll(node->takeChildren());
-        node->addChildren(nodes);
-        setUpdatesEnabled(true);
+    FillNode(node, subfolders);
+}
+
+void TKavoTreeView::FillNode(QTreeWidgetItem *node, const SubfolderList &subfolders)
+{
+    if (subfolders.empty())
+        return;
+    QList<QTreeWidgetItem *> nodes;
+    nodes.reserve(qsizetype(subfolders.size()));
+    for (const Subfolder &sub : subfolders) {
+        QTreeWidgetItem *child = MakeFolderNode(sub.Name, sub.HasSubfolders);
+        if (sub.HasSubfolders)
+            child->addChild(MakePlaceholderNode());
+        nodes.push_back(child);
     }
+    setUpdatesEnabled(false);
+    qDeleteAll(node->takeChildren());
+    node->addChildren(nodes);
+    setUpdatesEnabled(true);
+}
+
+void TKavoTreeView::FillInChunks(const QPersistentModelIndex &where, const std::shared_ptr<SubfolderList> &subfolders,
+                                 std::size_t from, unsigned generation, const std::function<void()> &done)
+{
+    // Nodes made per turn of the event loop: a few milliseconds' worth.
+    constexpr std::size_t ChunkSize = 1500;
+    QTreeWidgetItem *node = where.isValid() ? itemFromIndex(where) : nullptr;
+    if (generation != readGeneration_ || !node) {
+        // A node that went away meanwhile ends the reading here (a cancel did already).
+        if (generation == readGeneration_) {
+            filling_ = false;
+            if (BusyHook)
+                BusyHook(false);
+        }
+        emit ReadingEnded();
+        return;
+    }
+    if (subfolders->empty()) {
+        done();
+        return;
+    }
+    const std::size_t to = std::min(subfolders->size(), from + ChunkSize);
+    QList<QTreeWidgetItem *> nodes;
+    nodes.reserve(qsizetype(to - from));
+    for (std::size_t i = from; i < to; ++i) {
+        const Subfolder &sub = (*subfolders)[i];
+        QTreeWidgetItem *child = MakeFolderNode(sub.Name, sub.HasSubfolders);
+        if (sub.HasSubfolders)
+            child->addChild(MakePlaceholderNode());
+        nodes.push_back(child);
+    }
+    if (from == 0)
+        qDeleteAll(node->takeChildren());
+    node->addChildren(nodes);
+    if (to == subfolders->size()) {
+        done();
+        return;
+    }
+    QTimer::singleShot(0, this, [this, where, subfolders, to, generation, done] {
+        FillInChunks(where, subfolders, to, generation, done);
+    });
+}
+
+void TKavoTreeView::CancelReading()
+{
+    const bool running = readJob_ || filling_;
+    ++readGeneration_;
+    filling_ = false;
+    if (running && BusyHook)
+        BusyHook(false);
+    if (Job *job = readJob_) {
+        readJob_ = nullptr;
+        job->Abandon();
+    }
+}
+
+void TKavoTreeView::ReadInBackground(QTreeWidgetItem *node, std::function<void()> then)
+{
+    CancelReading();
+    const QPersistentModelIndex where(indexFromItem(node));
+    const std::string path = NodePath(node, true);
+    auto shared = std::make_shared<SubfolderList>();
+    auto *job = new Job(this);
+    readJob_ = job;
+    // Only a folder known to hold subfolders is worth a busy sign; a drive's root is read
+    // inside the drive pick's own waiting window, or without one at start.
+    const bool showBusy = BusyHook && NodeData(node).HasSubfolders;
+    if (showBusy)
+        BusyHook(true);
+    const unsigned generation = ++readGeneration_;
+    connect(job, &Job::finished, this, [this, job, where, shared, showBusy, generation, then = std::move(then)](bool cancelled) {
+        if (readJob_ == job)
+            readJob_ = nullptr;
+        job->deleteLater();
+        QTreeWidgetItem *read = where.isValid() ? itemFromIndex(where) : nullptr;
+        if (cancelled || !read || generation != readGeneration_) {
+            // A cancel ended the busy sign already; a node gone away ends it here.
+            if (!cancelled && generation == readGeneration_ && showBusy && BusyHook)
+                BusyHook(false);
+            emit ReadingEnded();
+            return;
+        }
+        // Thousands of nodes are made a few at a time, so that the window keeps drawing
+        // and reacting; the node opens once all are in.
+        filling_ = true;
+        FillInChunks(where, shared, 0, generation, [this, where, showBusy, then] {
+            filling_ = false;
+            if (showBusy && BusyHook)
+                BusyHook(false);
+            if (QTreeWidgetItem *filled = where.isValid() ? itemFromIndex(where) : nullptr) {
+                const bool wasLoading = Loading();
+                SetLoading(true);
+                filled->setExpanded(true);
+                SetLoading(wasLoading);
+                if (then)
+                    then();
+            }
+            emit ReadingEnded();
+        });
+    });
+    job->Start([path, shared](JobControl &control) {
+        ListSubfolders(path, *shared, 0, true, [&control] { return control.Cancelled(); });
+    });
+}
+
+void TKavoTreeView::BuildDriveTreeInBackground(const std::string &rootPath, const QIcon &rootIcon)
+{
+    CancelReading();
+    clear();
+    auto *root = new QTreeWidgetItem(QStringList{DisplayText(rootPath)});
+    root->setData(0, NameBytesRole, QByteArray::fromStdString(rootPath));
+    root->setData(0, NodeDataRole, FolderNodeData{FolderNodeData::DriveRoot, false}.Packed());
+    root->setIcon(0, rootIcon);
+    addTopLevelItem(root);
+    SetCurrentNode(root);
+    ReadInBackground(root, [this] {
+        if (QTreeWidgetItem *built = topLevelItem(0))
+            setCurrentItem(built);
+        emit DriveTreeBuilt();
+    });
 }
 
 static bool HoldsOnlyPlaceholder(const QTreeWidgetItem *node)
@@ -241,14 +361,19 @@ static bool HoldsOnlyPlaceholder(const QTreeWidgetItem *node)
     return node->childCount() == 1 && TKavoTreeView::IsPlaceholderNode(node->child(0));
 }
 
-void TKavoTreeView::FillBeforeOpening(const QModelIndex &index)
+bool TKavoTreeView::FillBeforeOpening(const QModelIndex &index)
 {
     QTreeWidgetItem *node = index.isValid() ? itemFromIndex(index) : nullptr;
-    if (node && !node->isExpanded() && HoldsOnlyPlaceholder(node)) {
-        ExpandNode(node);
-        // The view lays its rows out again before it handles the event that opens it.
-        executeDelayedItemsLayout();
+    if (!node || node->isExpanded() || !HoldsOnlyPlaceholder(node) || Loading())
+        return false;
+    if (readInBackground_) {
+        ReadInBackground(node, [this] { emit NodeRead(); });
+        return true;
     }
+    ExpandNode(node);
+    // The view lays its rows out again before it handles the event that opens it.
+    executeDelayedItemsLayout();
+    return false;
 }
 
 void TKavoTreeView::OnExpanded(QTreeWidgetItem *node)
@@ -256,8 +381,18 @@ void TKavoTreeView::OnExpanded(QTreeWidgetItem *node)
     // The user's ways of opening a node have read it already; this is for the rest
     // (setExpanded from code). A folder found empty before keeps its placeholder and
     // is read once more.
-    if (HoldsOnlyPlaceholder(node))
-        ExpandNode(node);
+    if (!HoldsOnlyPlaceholder(node) || Loading())
+        return;
+    if (readInBackground_) {
+        // Opened again when its folders are read.
+        const bool wasLoading = Loading();
+        SetLoading(true);
+        node->setExpanded(false);
+        SetLoading(wasLoading);
+        ReadInBackground(node, [this] { emit NodeRead(); });
+        return;
+    }
+    ExpandNode(node);
 }
 
 void TKavoTreeView::OnCollapsed(QTreeWidgetItem *node)
@@ -278,16 +413,17 @@ void TKavoTreeView::mousePressEvent(QMouseEvent *event)
         // A press left of a node's text is on its expand button.
         const QPoint at = event->position().toPoint();
         const QModelIndex index = indexAt(at);
-        if (index.isValid() && at.x() < visualRect(index).left())
-            FillBeforeOpening(index);
+        if (index.isValid() && at.x() < visualRect(index).left() && FillBeforeOpening(index))
+            return;
     }
     QTreeWidget::mousePressEvent(event);
 }
 
 void TKavoTreeView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && expandsOnDoubleClick())
-        FillBeforeOpening(indexAt(event->position().toPoint()));
+    if (event->button() == Qt::LeftButton && expandsOnDoubleClick()
+        && FillBeforeOpening(indexAt(event->position().toPoint())))
+        return;
     QTreeWidget::mouseDoubleClickEvent(event);
 }
 
@@ -297,7 +433,8 @@ void TKavoTreeView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Right:
     case Qt::Key_Plus:
     case Qt::Key_Asterisk:
-        FillBeforeOpening(currentIndex());
+        if (FillBeforeOpening(currentIndex()))
+            return;
         break;
     default:
         break;

@@ -5,10 +5,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTreeWidget>
+
+#include "core/FileListing.h"
+#include "core/jobs/Job.h"
 
 namespace quillet {
 
@@ -74,7 +79,26 @@ public:
     // keeps its children as they are.
     void ExpandNode(QTreeWidgetItem *node);
 
+    // With background reading on, the user's expansions and BuildDriveTreeInBackground
+    // read the folders on a job; the node opens (the tree stands) when the reading ends,
+    // with BusyHook around it. Off by default: everything reads at once.
+    void SetReadInBackground(bool on) { readInBackground_ = on; }
+    // The tree of a volume as BuildDriveTree builds it: the root at once, its folders
+    // when read; then the root is selected and DriveTreeBuilt comes.
+    void BuildDriveTreeInBackground(const std::string &rootPath, const QIcon &rootIcon);
+    // Whether a background reading runs.
+    bool Reading() const { return readJob_ != nullptr || filling_; }
+    Job *ReadingJob() const { return readJob_; }
+    // Ends a background reading; its folders never reach the tree.
+    void CancelReading();
+
 signals:
+    // BuildDriveTreeInBackground's tree stands (also when it was cancelled: then empty).
+    void DriveTreeBuilt();
+    // A background reading of a node's folders ended and the node is open.
+    void NodeRead();
+    // A background reading ended, however (after DriveTreeBuilt or NodeRead).
+    void ReadingEnded();
     // A right press on a node: the owner pops up its menu there. Selection is unchanged.
     void NodeMenuRequested(QTreeWidgetItem *node, const QPoint &globalPos);
 
@@ -86,7 +110,14 @@ protected:
 private:
     // The user is about to open the node: its subfolders are read while it is still
     // closed, so it never shows its placeholder open.
-    void FillBeforeOpening(const QModelIndex &index);
+    // True when the node is being read in the background: the event that would open it
+    // now is dropped, and the node opens when the reading ends.
+    bool FillBeforeOpening(const QModelIndex &index);
+    // Reads node's folders on a job; then fills the node, opens it and calls then.
+    void ReadInBackground(QTreeWidgetItem *node, std::function<void()> then);
+    void FillNode(QTreeWidgetItem *node, const SubfolderList &subfolders);
+    void FillInChunks(const QPersistentModelIndex &where, const std::shared_ptr<SubfolderList> &subfolders,
+                      std::size_t from, unsigned generation, const std::function<void()> &done);
     void OnExpanded(QTreeWidgetItem *node);
     void OnCollapsed(QTreeWidgetItem *node);
     QTreeWidgetItem *MakeFolderNode(const std::string &name, bool hasSubfolders);
@@ -97,6 +128,10 @@ private:
     bool *loading_ = &ownLoading_;
     QPersistentModelIndex currentNode_;
     QIcon folderIcon_;
+    bool readInBackground_ = false;
+    QPointer<Job> readJob_;
+    bool filling_ = false;          // a read folder's nodes are being made
+    unsigned readGeneration_ = 0;   // a new reading or a cancel ends the one before
 };
 
 }  // namespace quillet

@@ -1,14 +1,16 @@
 #include "windows/chooser/CopyCommand.h"
 
+#include <atomic>
 #include <cstring>
+#include <memory>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 
 #include "core/DisplayText.h"
 #include "core/FileListing.h"
 #include "core/chooser/ChooserTexts.h"
+#include "core/jobs/Job.h"
 #include "core/text/BilingualText.h"
 #include "core/text/Language.h"
 #include "ui/messages/KavoMessages.h"
@@ -45,63 +47,70 @@ QString CopyFailureMessage(const std::vector<CopyFailure> &failures, const std::
     return text;
 }
 
-bool CopyFiles(QWidget *owner, const std::string &sourceFolder, const std::vector<std::string> &names,
-               bool renameOnCollision, const std::string &targetFolder)
+Job *CopyFiles(QWidget *owner, const std::string &sourceFolder, const std::vector<std::string> &names,
+               bool renameOnCollision, const std::string &targetFolder, std::function<void(bool)> done)
 {
-    if (names.empty() || targetFolder.empty())
-        return false;
     const std::string folder = WithTrailingSlash(sourceFolder);
     std::vector<std::string> sources;
     sources.reserve(names.size());
     for (const std::string &name : names)
         sources.push_back(folder + name);
-
-    CopyOutcome outcome;
-    {
-        ProgressScope progress(owner, pmCopying, sources.size(), QString(), true);
-        // Between files the progress steps let events run; inside a large file we let
-        // them run about 30 times a second, so Stop answers at once.
-        QElapsedTimer sinceEvents;
-        sinceEvents.start();
-        CopyObserver observer;
-        observer.StopNow = [&sinceEvents] {
-            if (sinceEvents.elapsed() >= 33) {
-                QCoreApplication::processEvents();
-                sinceEvents.restart();
-            }
-            return StopRequested();
-        };
-        observer.FileDone = [] { StepRemaining(); };
-        outcome = CopyFilesInto(sources, targetFolder, renameOnCollision, observer);
-    }
-    if (!outcome.Failures.empty())
-        ShowMessageOver(owner, CopyFailureMessage(outcome.Failures, targetFolder, LanguageIndex()), mkError);
-    return outcome.Succeeded();
+    return CopyPaths(owner, std::move(sources), renameOnCollision, targetFolder, std::move(done));
 }
 
-bool CopySelectedFiles(QWidget *owner, const std::vector<std::string> &paths, DriveTable &drives,
-                       const VolumeSources &sources)
+Job *CopyPaths(QWidget *owner, std::vector<std::string> sources, bool renameOnCollision,
+               const std::string &targetFolder, std::function<void(bool)> done)
 {
-    if (paths.empty())
-        return false;
-    std::string target = CopyTargetFolder;
-    if (!ChooseFolder(owner, drives, target, 0, FolderChooserTexts().copyPrompt.text(), sources))
-        return false;
-    CopyTargetFolder = target;
-
-    // The rows share their folder; files of other folders are copied folder by folder.
-    bool copied = true;
-    std::size_t first = 0;
-    while (first < paths.size()) {
-        const std::string folder = paths[first].substr(0, paths[first].rfind('/') + 1);
-        std::vector<std::string> names;
-        std::size_t next = first;
-        for (; next < paths.size() && paths[next].substr(0, paths[next].rfind('/') + 1) == folder; ++next)
-            names.push_back(paths[next].substr(folder.size()));
-        copied = CopyFiles(owner, folder, names, true, CopyTargetFolder) && copied;
-        first = next;
+    if (sources.empty() || targetFolder.empty()) {
+        if (done)
+            done(false);
+        return nullptr;
     }
-    return copied;
+    auto *job = new Job(owner);
+    auto *progress = new ProgressSession(owner, pmCopying, sources.size(), QString(), true);
+    progress->setParent(job);
+    // Stop ends the copy after the file being written is removed; the files copied so
+    // far stay, and the failures are still reported.
+    progress->Watch(job, false);
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(progress, &ProgressSession::stopConfirmed, job, [stop] { *stop = true; });
+    auto outcome = std::make_shared<CopyOutcome>();
+    const QPointer<QWidget> messageOwner(owner);
+    QObject::connect(job, &Job::finished, job, [job, outcome, messageOwner, targetFolder, done](bool cancelled) {
+        job->deleteLater();
+        if (cancelled)
+            return;
+        if (!outcome->Failures.empty())
+            ShowMessageOver(messageOwner, CopyFailureMessage(outcome->Failures, targetFolder, LanguageIndex()), mkError);
+        if (done)
+            done(outcome->Succeeded());
+    });
+    job->Start([sources = std::move(sources), renameOnCollision, targetFolder, stop, outcome](JobControl &control) {
+        JobProgress counts;
+        counts.Total = sources.size();
+        CopyObserver observer;
+        observer.StopNow = [&control, &stop] { return stop->load(std::memory_order_relaxed) || control.Cancelled(); };
+        observer.FileDone = [&control, &counts] {
+            ++counts.Done;
+            control.Progress(counts);
+        };
+        *outcome = CopyFilesInto(sources, targetFolder, renameOnCollision, observer);
+    });
+    return job;
+}
+
+Job *CopySelectedFiles(QWidget *owner, const std::vector<std::string> &paths, DriveTable &drives,
+                       const VolumeSources &sources, std::function<void(bool)> done)
+{
+    std::string target = CopyTargetFolder;
+    if (paths.empty() || !ChooseFolder(owner, drives, target, 0, FolderChooserTexts().copyPrompt.text(), sources)) {
+        if (done)
+            done(false);
+        return nullptr;
+    }
+    CopyTargetFolder = target;
+    // The rows' files in list order, whatever folders they are in.
+    return CopyPaths(owner, paths, true, CopyTargetFolder, std::move(done));
 }
 
 }  // namespace quillet

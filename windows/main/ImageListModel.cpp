@@ -88,6 +88,42 @@ void ImageListModel::SetRows(std::string folder, std::vector<ImageRow> rows, con
     GiveBackFreedMemory();
 }
 
+void ImageListModel::BeginRows(std::string folder, std::size_t listedCount)
+{
+    Clear();
+    folder_ = std::move(folder);
+    rows_.reserve(listedCount);
+}
+
+void ImageListModel::AppendRows(std::vector<ImageRow> &rows, const ImageListTotals &totals)
+{
+    totals_ = totals;
+    if (rows.empty())
+        return;
+    // The rows stand in the listing order while they come: a sort waits for the end.
+    const int first = int(rows_.size());
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    rows.clear();
+    endInsertRows();
+}
+
+void ImageListModel::EndRows(const ImageListTotals &totals, std::size_t listedCount)
+{
+    const bool resetSort = listedCount < 2 && sort_.IsSorted();
+    totals_ = totals;
+    // An empty listing ends the load before the count of every file seen is taken.
+    if (!rows_.empty() && rows_.size() == listedCount)
+        totals_.GroupCounts[igNone] = totals_.FilesSeen;
+    if (listedCount < 2)
+        quillet::ResetSort(sort_);
+    if (resetSort) {
+        emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+        emit sortChanged();
+    }
+    GiveBackFreedMemory();
+}
+
 ImageListModel::RowData ImageListModel::DataOfRow(int row) const
 {
     const std::size_t position = PositionOfRow(row);

@@ -47,6 +47,12 @@ public:
     bool LoadImageList(const std::string &folder, int filterIndex, const LoadStep &step = {}, bool moreKinds = false);
     // Empties the list and its totals.
     void Clear();
+    // A load in batches: BeginRows empties the list for folder (with trailing "/") and
+    // makes room for listedCount rows; AppendRows adds the next rows in listing order,
+    // with the totals so far; EndRows sets the final totals as SetRows does.
+    void BeginRows(std::string folder, std::size_t listedCount);
+    void AppendRows(std::vector<ImageRow> &rows, const ImageListTotals &totals);
+    void EndRows(const ImageListTotals &totals, std::size_t listedCount);
     // Shows the rows of folder (in listing order) at once. listedCount is the number of
     // files the listing found: a load is complete when every one of them has its row.
     void SetRows(std::string folder, std::vector<ImageRow> rows, const ImageListTotals &totals,

@@ -21,6 +21,9 @@
 #include <QVBoxLayout>
 
 #include "core/DisplayText.h"
+#include "core/FileListing.h"
+#include "core/ImageListLoad.h"
+#include "core/jobs/Job.h"
 #include "core/settings/Settings.h"
 #include "core/text/Language.h"
 #include "core/text/MainWindowTexts.h"
@@ -280,7 +283,10 @@ void TfrmQuillet::ConnectCommand(QAction *action, CommandId id)
         break;
     case CommandId::Statistics: on([this] { mnStatisticsClick(this, CurrentFolder(), ListView_->Model().Totals()); }); break;
     case CommandId::StatisticsDirs:
-        on([this] { mnStatisticsDirsClick(this, CurrentFolder(), cmbFilter->currentData().toInt()); });
+        on([this] {
+            if (!scanJob_)
+                scanJob_ = mnStatisticsDirsClick(this, CurrentFolder(), cmbFilter->currentData().toInt());
+        });
         break;
     case CommandId::SelectAll: on([this] { mnSelectAllClick(); }); break;
     case CommandId::Reload: on([this] { LoadImageList(); }); break;
@@ -368,6 +374,8 @@ void TfrmQuillet::CreateLeftPane()
     TreeView_ = new TKavoTreeView(pnlLeft);
     TreeView_->setObjectName(QStringLiteral("TreeView"));
     TreeView_->ShareLoadingFlag(&loading_);
+    TreeView_->SetReadInBackground(true);
+    connect(TreeView_, &TKavoTreeView::DriveTreeBuilt, this, &TfrmQuillet::DriveTreeBuilt);
     connect(TreeView_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { TreeViewChange(current); });
     CreateDriveBox(pnlLeft);
@@ -467,6 +475,7 @@ void TfrmQuillet::CreateDriveBox(QWidget *pane)
     cmbDrive->setObjectName(QStringLiteral("cmbDrive"));
     cmbDrive->UseMainWindowLook();
     cmbDrive->SetProgressOpener(this);
+    cmbDrive->SetTreeBuiltLater(true);
     connect(cmbDrive, &KavoDriveBox::BuildDriveTree, this, [this](const tWindowDriveParameter &drive) {
         // Before the first activation the tree is not built yet; that activation builds
         // the drive the box then shows.
@@ -480,7 +489,9 @@ void TfrmQuillet::DriveChosen()
 {
     if (!windowActivated_)
         return;
-    LoadImageList();
+    // Selecting the new tree's root has started the load already.
+    if (!LoadRunning())
+        LoadImageList();
     activateWindow();
     setFocus();
     UpdateStatisticsDirs();
@@ -536,25 +547,44 @@ void TfrmQuillet::changeEvent(QEvent *event)
 void TfrmQuillet::FormActivate()
 {
     windowActivated_ = true;
+    // Announced once the tree stands and its list is loaded.
+    auto announce = [this] {
+        if (LoadRunning())
+            connect(this, &TfrmQuillet::loadFinished, this, &TfrmQuillet::firstActivated, Qt::SingleShotConnection);
+        else
+            emit firstActivated();
+    };
     if (!startFolder_.empty())
-        ShowPlace(std::exchange(startFolder_, {}), std::exchange(startFile_, {}));
+        ShowPlace(std::exchange(startFolder_, {}), std::exchange(startFile_, {}), announce);
     else if (const tWindowDriveParameter *drive = cmbDrive->ShownDrive())
-        ShowDriveTree(drive->RootPath, IconTable::Instance().Icon(DriveIconIndexOf(*drive)));
-    emit firstActivated();
-    QCoreApplication::processEvents();
+        ShowDriveTree(drive->RootPath, IconTable::Instance().Icon(DriveIconIndexOf(*drive)), announce);
+    else
+        emit firstActivated();
 }
 
-void TfrmQuillet::ShowDriveTree(const std::string &rootPath, const QIcon &rootIcon)
+void TfrmQuillet::ShowDriveTree(const std::string &rootPath, const QIcon &rootIcon, std::function<void()> then)
 {
-    // A new tree starts unsorted.
+    // A new tree starts unsorted; a list still loading belongs to the old one.
+    CancelLoad();
     ListView_->Model().ResetSort();
-    TreeView_->BuildDriveTree(rootPath, rootIcon);
-    TKavoTreeView::SetNodeBold(TreeView_->CurrentNode(), true);
+    treeBuilt_ = std::move(then);
+    // The root's folders are read on a job; the tree's DriveTreeBuilt ends it (below).
+    TreeView_->BuildDriveTreeInBackground(rootPath, rootIcon);
 }
 
-void TfrmQuillet::ShowDriveTree(const std::string &rootPath)
+void TfrmQuillet::DriveTreeBuilt()
 {
-    ShowDriveTree(rootPath, IconTable::Instance().Icon(IconTable::Instance().DriveIconIndex(DriveIconKind::Home)));
+    TKavoTreeView::SetNodeBold(TreeView_->CurrentNode(), true);
+    // A drive pick's waiting window closes and its DriveChosen follows.
+    cmbDrive->DriveTreeBuilt();
+    if (std::function<void()> then = std::exchange(treeBuilt_, {}))
+        then();
+}
+
+void TfrmQuillet::ShowDriveTree(const std::string &rootPath, std::function<void()> then)
+{
+    ShowDriveTree(rootPath, IconTable::Instance().Icon(IconTable::Instance().DriveIconIndex(DriveIconKind::Home)),
+                  std::move(then));
 }
 
 void TfrmQuillet::TreeViewChange(QTreeWidgetItem *node)
@@ -569,10 +599,10 @@ void TfrmQuillet::TreeViewChange(QTreeWidgetItem *node)
     TKavoTreeView::SetNodeBold(node, true);
     currentFolder_ = TKavoTreeView::NodePath(node, true);
     LoadImageList();
+    // The rows come later; the sort follows them (LoadImageList's end).
+    sortAfterLoad_ = true;
     quickView_->ListReset();
     UpdateStatisticsDirs();
-    if (ListView_->Model().Sort().IsSorted())
-        RunSort([this] { ListView_->Model().ApplySort(); });
 }
 
 void TfrmQuillet::cmbFilterChange()
@@ -594,31 +624,66 @@ void TfrmQuillet::UpdateStatisticsDirs()
 
 void TfrmQuillet::LoadImageList()
 {
+    // A load still running ends here: nothing of it reaches the new list.
+    CancelLoad();
     ImageListModel &model = ListView_->Model();
     model.Clear();
     lblTotal->setText(DisplayNumber(0));
     UpdateCommands();
-    if (!TreeView_->currentItem())
+    if (!TreeView_->currentItem()) {
+        emit loadFinished(true);
         return;
+    }
 
-    bool showProgress = false;
-    const auto closeProgress = qScopeGuard([&showProgress] {
-        if (showProgress)
-            CloseProgress();
-    });
+    auto *job = new Job(this);
+    loadJob_ = job;
+    const std::string folder = currentFolder_;
     const int filterIndex = cmbFilter->currentData().toInt();
-    model.LoadImageList(currentFolder_, filterIndex, [this, &showProgress](std::size_t index, std::size_t count) {
-        if (index == 0) {
-            showProgress = windowActivated_ && count > ProgressThreshold;
-            if (showProgress)
-                OpenProgress(this, 1, count, QString(), false);
-        }
-        if (showProgress)
-            StepRemaining();
-        return true;
-    }, moreKinds_);
-    lblTotal->setText(DisplayNumber(std::uint64_t(model.RowCountOfList())));
-    UpdateCommands();
+    const bool moreKinds = moreKinds_;
+    const bool activated = windowActivated_;
+    connect(job, &Job::finished, this, [this, job](bool cancelled) {
+        if (loadJob_ == job)
+            loadJob_ = nullptr;
+        job->deleteLater();
+        if (cancelled)
+            return;
+        delete loadProgress_;
+        // The load ran to its end: the commands follow the rows, and a folder change
+        // sorts them by the key kept.
+        UpdateCommands();
+        if (std::exchange(sortAfterLoad_, false) && ListView_->Model().Sort().IsSorted())
+            RunSort([this] { ListView_->Model().ApplySort(); });
+        emit loadFinished(true);
+    });
+    job->Start([this, job, folder, filterIndex, moreKinds, activated](JobControl &control) {
+        LoadImageListInBatches(control, folder, filterIndex, moreKinds, [this, job, folder, activated](ImageRowBatch &batch) {
+            ImageListModel &rows = ListView_->Model();
+            if (batch.First) {
+                rows.BeginRows(WithTrailingSlash(folder), batch.Listed);
+                // Long folders show the progress window over the disabled main window.
+                if (activated && batch.Listed > ProgressThreshold) {
+                    loadProgress_ = new ProgressSession(this, pmLoading, batch.Listed, QString(), false);
+                    loadProgress_->setParent(this);
+                    loadProgress_->Watch(job);
+                }
+                return;
+            }
+            rows.AppendRows(batch.Rows, batch.Totals);
+            lblTotal->setText(DisplayNumber(std::uint64_t(rows.RowCountOfList())));
+            if (batch.Last)
+                rows.EndRows(batch.Totals, batch.Listed);
+        });
+    });
+}
+
+void TfrmQuillet::CancelLoad()
+{
+    sortAfterLoad_ = false;
+    if (Job *job = std::exchange(loadJob_, nullptr)) {
+        job->Abandon();
+        emit loadFinished(false);
+    }
+    delete loadProgress_;
 }
 
 void TfrmQuillet::UpdateCommands()
@@ -681,7 +746,6 @@ void TfrmQuillet::mnSelectAllClick()
 void TfrmQuillet::RunSort(const std::function<void()> &sort)
 {
     SetWidgetCursor(ListView_, csWait);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     sort();
     SetWidgetCursor(ListView_, csHand3D);
     UpdateSortCommands();
@@ -708,7 +772,7 @@ void TfrmQuillet::CopySelected()
         paths.push_back(ListView_->Model().FilePath(row.row()));
     // The chooser works on a copy of the drive table; the box keeps following the mounts.
     DriveTable drives = cmbDrive->Drives();
-    CopySelectedFiles(this, paths, drives);
+    CopySelectedFiles(this, paths, drives);  // the copy runs on a job under its progress window
 }
 
 void TfrmQuillet::SortByKey(int key)
@@ -763,6 +827,11 @@ void TfrmQuillet::closeEvent(QCloseEvent *event)
     if (fade_)
         return;
     windowActivated_ = false;
+    // Nothing of the window's work outlives it.
+    CancelLoad();
+    TreeView_->CancelReading();
+    if (scanJob_)
+        scanJob_->Cancel();
     // Platforms without window opacity (offscreen) just wait for the fade's time.
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         fade_ = new QVariantAnimation(this);

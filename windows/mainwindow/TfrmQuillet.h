@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/ImageGroups.h"
+#include "core/jobs/Job.h"
 #include "core/commands/CommandTable.h"
 #include "core/sorting/ListCommands.h"
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include "core/volumes/DriveTable.h"
 #include "platform/volumes/Volumes.h"
 #include "ui/KavoWindow.h"
+#include "ui/progress/KavoFormProgress.h"
 
 class QAction;
 class QComboBox;
@@ -62,8 +64,14 @@ public:
     const std::array<std::uint64_t, ImageGroupCount> &GroupCounts() const;
     const std::array<std::uint64_t, SizeClassCount> &SizeClassCounts() const;
 
-    // Rebuilds the list for CurrentFolder and the filter.
+    // Rebuilds the list for CurrentFolder and the filter: empties it at once, then the
+    // rows come from a job in batches; loadFinished tells when the list stands.
     void LoadImageList();
+    // Ends a load that is still running; none of its rows reach the list any more.
+    void CancelLoad();
+    // Whether a load is running.
+    bool LoadRunning() const { return loadJob_ != nullptr; }
+    Job *LoadJob() const { return loadJob_; }
     // Enables the commands from the row count and the selection.
     void UpdateCommands();
     // CurrentFile := the single selected row's file, else empty.
@@ -71,13 +79,15 @@ public:
     // The states UpdateCommands computed last.
     const ListCommandStates &CommandStates() const { return commandStates_; }
 
-    // Shows the folder tree of the volume at rootPath; selecting its root loads the list.
-    void ShowDriveTree(const std::string &rootPath, const QIcon &rootIcon);
-    void ShowDriveTree(const std::string &rootPath);  // with the home drive's icon
+    // Shows the folder tree of the volume at rootPath, its folders read on a job; once it
+    // stands, its root is selected (which loads the list) and then runs.
+    void ShowDriveTree(const std::string &rootPath, const QIcon &rootIcon, std::function<void()> then = {});
+    void ShowDriveTree(const std::string &rootPath, std::function<void()> then = {});  // home drive's icon
     // Opens folder (absolute, ending with "/") in the tree and the list and selects the
-    // file fileName of it when one is given. Before the first activation it only notes
-    // the place, which that activation then opens instead of the home drive's root.
-    void ShowPlace(const std::string &folder, const std::string &fileName = {});
+    // file fileName of it when one is given (once the list stands); then runs when the
+    // place is shown. Before the first activation it only notes the place, which that
+    // activation then opens instead of the home drive's root.
+    void ShowPlace(const std::string &folder, const std::string &fileName = {}, std::function<void()> then = {});
     // The language menu: switches, saves the choice, and every window re-applies its texts.
     void LanguageClick(int language);
 
@@ -104,6 +114,8 @@ public:
 signals:
     // The first activation is over: the tree stands and the list is loaded.
     void firstActivated();
+    // A load ended: completed (also an empty list), or cancelled by another load.
+    void loadFinished(bool completed);
 
 protected:
     void escapePressed() override;
@@ -122,6 +134,10 @@ private:
     void CreateStatusBar();
     void CreateDriveBox(QWidget *pane);
     void DriveChosen();
+    void DriveTreeBuilt();
+    // ShowPlace once the drive's tree stands.
+    void ShowPlaceInTree(const std::string &folder, const std::string &fileName, const std::function<void()> &then);
+    void SelectListedFile(const std::string &path);
     void FormActivate();
 
     void TreeViewChange(QTreeWidgetItem *node);
@@ -181,6 +197,12 @@ private:
     bool windowActivated_ = false;
     bool moreKinds_ = false;  // the option the filter box and the listing were made with
     bool loading_ = false;
+    // The running load, its progress window, and whether its end sorts the rows.
+    QPointer<Job> loadJob_;
+    QPointer<ProgressSession> loadProgress_;
+    bool sortAfterLoad_ = false;
+    std::function<void()> treeBuilt_;  // what runs once the drive's tree stands
+    QPointer<Job> scanJob_;            // the statistics-by-folders scan while it runs
     bool leftWidthSet_ = false;
 };
 

@@ -13,30 +13,46 @@
 
 namespace quillet {
 
-void TfrmQuillet::ShowPlace(const std::string &folder, const std::string &fileName)
+void TfrmQuillet::ShowPlace(const std::string &folder, const std::string &fileName, std::function<void()> then)
 {
     if (!windowActivated_) {
         startFolder_ = folder;
         startFile_ = fileName;
         return;
     }
-    if (loading_) {
-        // A folder handed over while a list loads waits for that load to end.
-        QTimer::singleShot(200, this, [this, folder, fileName] { ShowPlace(folder, fileName); });
+    if (loading_ || TreeView_->Reading()) {
+        // A folder handed over while the tree changes waits for the change to end.
+        QTimer::singleShot(200, this, [this, folder, fileName, then] { ShowPlace(folder, fileName, then); });
         return;
     }
     const int driveIndex = DriveOfFolder(cmbDrive->Drives(), folder);
     if (driveIndex < 0) {
         if (!TreeView_->topLevelItem(0) && cmbDrive->ShownDrive())
-            ShowDriveTree(cmbDrive->ShownDrive()->RootPath);
+            ShowDriveTree(cmbDrive->ShownDrive()->RootPath, then);
+        else if (then)
+            then();
         return;
     }
     const tWindowDriveParameter drive = cmbDrive->Drives()[std::size_t(driveIndex)];
-    if (cmbDrive->ShowDriveItem(driveIndex) || !TreeView_->topLevelItem(0))
-        ShowDriveTree(drive.RootPath, IconTable::Instance().Icon(DriveIconIndexOf(drive)));
+    if (cmbDrive->ShowDriveItem(driveIndex) || !TreeView_->topLevelItem(0)) {
+        ShowDriveTree(drive.RootPath, IconTable::Instance().Icon(DriveIconIndexOf(drive)),
+                      [this, folder, fileName, then] { ShowPlaceInTree(folder, fileName, then); });
+        return;
+    }
+    ShowPlaceInTree(folder, fileName, then);
+}
 
-    // Down the tree as far as the folders lead; the folders above the place open.
+void TfrmQuillet::ShowPlaceInTree(const std::string &folder, const std::string &fileName,
+                                  const std::function<void()> &then)
+{
+    // Down the tree as far as the folders lead; the folders above the place open. These
+    // are a few folders read one by one, each as the user would open it.
     QTreeWidgetItem *node = TreeView_->topLevelItem(0);
+    if (!node) {
+        if (then)
+            then();
+        return;
+    }
     const std::vector<std::string> names = FolderNamesBelow(TKavoTreeView::NodePath(node, true), folder);
     for (std::size_t i = 0; i < names.size(); ++i) {
         QTreeWidgetItem *child = TKavoTreeView::ChildNamed(node, names[i]);
@@ -63,10 +79,23 @@ void TfrmQuillet::ShowPlace(const std::string &folder, const std::string &fileNa
     }
     TreeView_->scrollToItem(node);
 
-    if (fileName.empty())
-        return;
+    const std::string path = fileName.empty() ? std::string() : TKavoTreeView::NodePath(node, true) + fileName;
+    auto finish = [this, path, then] {
+        if (!path.empty())
+            SelectListedFile(path);
+        if (then)
+            then();
+    };
+    // The file's row comes with the list.
+    if (LoadRunning())
+        connect(this, &TfrmQuillet::loadFinished, this, finish, Qt::SingleShotConnection);
+    else
+        finish();
+}
+
+void TfrmQuillet::SelectListedFile(const std::string &path)
+{
     const ImageListModel &model = ListView_->Model();
-    const std::string path = TKavoTreeView::NodePath(node, true) + fileName;
     for (int row = 0; row < model.RowCountOfList(); ++row) {
         if (model.FilePath(row) != path)
             continue;

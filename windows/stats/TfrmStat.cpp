@@ -1,10 +1,12 @@
 #include "windows/stats/TfrmStat.h"
 
+#include <atomic>
 #include <memory>
 #include <algorithm>
 #include <numeric>
 
 #include <QApplication>
+#include <QPointer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include "ui/Look.h"
 #include "ui/TextMeasure.h"
 #include "ui/messages/KavoMessages.h"
+#include "core/jobs/Job.h"
 #include "ui/progress/KavoFormProgress.h"
 #include "windows/stats/StatisticsTable.h"
 #include "windows/stats/TfrmStatDir.h"
@@ -43,8 +46,6 @@ constexpr int QuantityWidth = 64;
 constexpr int SizeSectionWidth = 72;
 // "Information" and "Информация" with the button's glyph.
 constexpr look::LanguageWidth InfoButtonWidth{111, 151};
-
-ScanResults lastScan;
 
 // A line of the window as pieces: colours::Maroon titles, bold black numbers, colours::Red read errors.
 struct LineBuilder {
@@ -126,13 +127,28 @@ QLabel *LineLabel(QWidget *parent, const LineBuilder &line, int top, int left, i
     return label;
 }
 
-// The scan's steps shown in the progress window, whose Stop the scan obeys.
-class ProgressScanStep : public ScanStep {
+// The scan's counts reported by its job; the user's confirmed Stop ends the scan, which
+// keeps what it counted so far (the window then says the scan was aborted).
+class JobScanStep : public ScanStep {
 public:
-    bool Stopped() override { return StopRequested(); }
-    void File() override { StepFile(); }
-    void Folder() override { StepFolder(); }
-    void Found() override { StepFound(); }
+    JobScanStep(JobControl &control, const std::atomic<bool> &stop) : control_(control), stop_(stop) {}
+    bool Stopped() override { return stop_.load(std::memory_order_relaxed) || control_.Cancelled(); }
+    void File() override
+    {
+        ++counts_.Files;
+        if (counts_.Files % ReportEvery == 0)
+            control_.Progress(counts_);
+    }
+    void Folder() override { ++counts_.Folders; }
+    void Found() override { ++counts_.Found; }
+    void Report() { control_.Progress(counts_); }
+
+private:
+    // The job keeps only the latest counts, so reporting often costs little.
+    static constexpr std::uint64_t ReportEvery = 32;
+    JobControl &control_;
+    const std::atomic<bool> &stop_;
+    JobProgress counts_;
 };
 
 }  // namespace
@@ -205,7 +221,8 @@ TfrmStat::TfrmStat(const OwnerFrame &owner, int mode, const std::string &folder,
     infoVisible_ = mode_ == smFolderScan && scan.ScanFound > 0;
     btnInfo->setVisible(infoVisible_);
     btnInfo->setGeometry(8, 6, InfoButtonWidth[language], look::ButtonHeight);
-    connect(btnInfo, &QPushButton::clicked, this, [this] { ShowFolderTable(this); });
+    scan_ = scan;
+    connect(btnInfo, &QPushButton::clicked, this, [this] { ShowFolderTable(this, scan_); });
     btnClose = new TKavoBitBtn(pnlButtons);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setFocusPolicy(Qt::NoFocus);
@@ -305,13 +322,13 @@ void TfrmStat::ApplyTexts()
     SetUpStandardButton(btnClose, ButtonRole::Close, bgAbort, close.caption.text(), close.hint.text());
 }
 
-const ScanResults &LastScan() { return lastScan; }
-
-void SetLastScan(ScanResults results) { lastScan = std::move(results); }
-
-void ShowStatistics(QWidget *opener, int mode, const std::string &folder, const ImageListTotals &totals)
+void ShowStatistics(QWidget *opener, int mode, const std::string &folder, const ImageListTotals &totals,
+                    const ScanResults &scan)
 {
-    auto window = std::make_unique<TfrmStat>(OwnerFrameOf(opener), mode, folder, totals, lastScan, nullptr);
+    auto window = std::make_unique<TfrmStat>(OwnerFrameOf(opener), mode, folder, totals, scan, nullptr);
+    // The user who is in another program keeps it: the window waits behind it.
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->exec();
 }
 
@@ -320,29 +337,41 @@ void mnStatisticsClick(QWidget *mainWindow, const std::string &currentFolder, co
     ShowStatistics(mainWindow, smLoadedList, currentFolder, totals);
 }
 
-void mnStatisticsDirsClick(QWidget *mainWindow, const std::string &currentFolder, int filterIndex)
+Job *mnStatisticsDirsClick(QWidget *mainWindow, const std::string &currentFolder, int filterIndex,
+                           std::function<void(const ScanResults &)> keep)
 {
+    auto *job = new Job(mainWindow);
+    auto *progress = new ProgressSession(mainWindow, pmScanning, 100, QString(), true);
+    progress->setParent(job);
+    // Stop ends the scan with what it counted; the results still come.
+    progress->Watch(job, false);
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(progress, &ProgressSession::stopConfirmed, job, [stop] { *stop = true; });
     // Whether the user came back to the program while the scan ran.
-    bool reactivated = false;
-    struct Watch {
-        QMetaObject::Connection connection;
-        ~Watch() { QObject::disconnect(connection); }
-    } watch{QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp,
-                             [&reactivated](Qt::ApplicationState state) {
-                                 if (state == Qt::ApplicationActive)
-                                     reactivated = true;
-                             })};
-    ScanResults results;
-    {
-        ProgressScope progress(mainWindow, pmScanning, 100, QString(), true);
-        ProgressScanStep step;
-        ScanFolder(currentFolder, FilterMasks(filterIndex, Settings::Instance().MoreKinds()), results, &step);
-    }
-    SetLastScan(std::move(results));
-    QCoreApplication::processEvents();
-    if (reactivated)
-        ShowMessageOver(mainWindow, StatTexts().scanComplete.text(), mkInformation, true);
-    ShowStatistics(mainWindow, smFolderScan, currentFolder);
+    auto reactivated = std::make_shared<bool>(false);
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, job, [reactivated](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            *reactivated = true;
+    });
+    auto results = std::make_shared<ScanResults>();
+    const QPointer<QWidget> owner(mainWindow);
+    QObject::connect(job, &Job::finished, job, [job, owner, results, reactivated, currentFolder, keep](bool cancelled) {
+        job->deleteLater();
+        if (cancelled || !owner)
+            return;
+        if (keep)
+            keep(*results);
+        if (*reactivated)
+            ShowMessageOver(owner, StatTexts().scanComplete.text(), mkInformation, true);
+        ShowStatistics(owner, smFolderScan, currentFolder, {}, *results);
+    });
+    const std::string masks = FilterMasks(filterIndex, Settings::Instance().MoreKinds());
+    job->Start([currentFolder, masks, results, stop](JobControl &control) {
+        JobScanStep step(control, *stop);
+        ScanFolder(currentFolder, masks, *results, &step);
+        step.Report();
+    });
+    return job;
 }
 
 }  // namespace quillet

@@ -5,10 +5,11 @@
 //
 // The main window's two commands:
 //     mnStatisticsClick(this, CurrentFolder(), <totals of the last load>);
-//     mnStatisticsDirsClick(this, CurrentFolder(), <filter index 0..8>);
+//     mnStatisticsDirsClick(this, CurrentFolder(), <filter index 0..8>, <keeps the results>);
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <QStringList>
@@ -22,6 +23,7 @@ class QLineEdit;
 
 namespace quillet {
 
+class Job;
 class StatisticsTable;
 class TKavoBitBtn;
 
@@ -59,6 +61,7 @@ private:
     bool infoVisible_ = false;
     bool tablesShown_ = false;
     int clientHeight_ = 0;
+    ScanResults scan_;  // what the folder table shows
     QStringList lineTexts_;
     QLineEdit *edPath = nullptr;
     QWidget *pnlLines = nullptr;
@@ -70,22 +73,22 @@ private:
     TKavoBitBtn *btnClose = nullptr;
 };
 
-// The results of the last scan, kept until the next one.
-const ScanResults &LastScan();
-// Replaces them (the scan command; tests).
-void SetLastScan(ScanResults results);
-
 // Shows the statistics window modally over opener (null: centred in the work area).
-// Mode 0 shows totals of the list of folder; mode 1 shows LastScan().
-void ShowStatistics(QWidget *opener, int mode, const std::string &folder, const ImageListTotals &totals = {});
+// Mode 0 shows totals of the list of folder; mode 1 shows scan. While the user is in
+// another program, the window shows without taking the focus.
+void ShowStatistics(QWidget *opener, int mode, const std::string &folder, const ImageListTotals &totals = {},
+                    const ScanResults &scan = {});
 
 // The "Statistics" command: the totals of the loaded list of currentFolder.
 void mnStatisticsClick(QWidget *mainWindow, const std::string &currentFolder, const ImageListTotals &totals);
 
 // The "Statistics by folders" command: scans currentFolder with all its subfolders for
-// the kinds of the filter (0 all, 1..8 one group) inside the progress window, tells the
-// user "Scanning is complete" when they left the program and came back meanwhile, then
-// shows the statistics window in mode 1.
-void mnStatisticsDirsClick(QWidget *mainWindow, const std::string &currentFolder, int filterIndex);
+// the kinds of the filter (0 all, 1..8 one group) on a job, under the progress window
+// over mainWindow; when it ends (Stop ends it early), hands the results to keep, tells
+// the user "Scanning is complete" when they left the program and came back meanwhile,
+// then shows the statistics window in mode 1. The job belongs to mainWindow, which
+// may cancel it (then nothing more happens).
+Job *mnStatisticsDirsClick(QWidget *mainWindow, const std::string &currentFolder, int filterIndex,
+                           std::function<void(const ScanResults &)> keep = {});
 
 }  // namespace quillet

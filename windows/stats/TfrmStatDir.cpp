@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -265,20 +266,21 @@ ReportDocument TfrmStatDir::BuildReport() const
     const QFont markFont = Label_Marks->font();
     return FolderReportOfScan(
         scan_, DialogLanguageIndex(), [markFont](const QString &text) { return TextWidthInFont(text, markFont); },
-        logicalDpiX(), [] {
-            if (ProgressOpen())
-                StepRemaining();
+        logicalDpiX(), [this] {
+            if (saving_)
+                saving_->StepRemaining();
         }, groups_ > EightGroupCount);
 }
 
 ReportDocument TfrmStatDir::BuildReportWithProgress() const
 {
-    QCoreApplication::processEvents();
     // Every folder entered counts for the threshold, also those without images (and rows).
     if (scan_.ScanFolders <= ProgressThreshold)
         return BuildReport();
-    ProgressScope progress(const_cast<TfrmStatDir *>(this), pmSaving,
-                           scan_.FolderRows.size(), StatDirTexts().saving.text(), true);
+    ProgressSession progress(const_cast<TfrmStatDir *>(this), pmSaving, scan_.FolderRows.size(),
+                             StatDirTexts().saving.text(), true);
+    saving_ = &progress;
+    const auto done = qScopeGuard([this] { saving_ = nullptr; });
     return BuildReport();
 }
 
@@ -327,9 +329,9 @@ void TfrmStatDir::SavePrintClick(bool print)
     SaveReportTo(ReplaceExtension(chosen, "." + ReportSuffix(filterIndex).toStdString()), filterIndex);
 }
 
-void ShowFolderTable(QWidget *opener)
+void ShowFolderTable(QWidget *opener, const ScanResults &scan)
 {
-    auto window = std::make_unique<TfrmStatDir>(LastScan(), opener);
+    auto window = std::make_unique<TfrmStatDir>(scan, opener);
     window->exec();
 }
 

@@ -18,6 +18,8 @@ class QLabel;
 
 namespace quillet {
 
+class ProgressSession;
+
 class TKavoBitBtn;
 
 class TfrmStatDir : public KavoWindow {
@@ -78,10 +80,12 @@ private:
     QAction *pmSave = nullptr;
     QAction *pmPrint = nullptr;
     bool firstShown_ = false;
+    // The saving window while a report is built.
+    mutable ProgressSession *saving_ = nullptr;
 };
 
-// Opens the window for LastScan() modally over opener and frees it when it closes.
-void ShowFolderTable(QWidget *opener);
+// Opens the window for scan modally over opener and frees it when it closes.
+void ShowFolderTable(QWidget *opener, const ScanResults &scan);
 
 // The report's file name and save type, kept for the whole run.
 QString LastReportFileName();

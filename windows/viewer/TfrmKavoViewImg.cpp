@@ -20,6 +20,7 @@
 #include "ui/SystemMenu.h"
 #include "ui/TextMeasure.h"
 #include "windows/viewer/ViewerPicture.h"
+#include "core/jobs/Job.h"
 
 namespace quillet {
 
@@ -169,10 +170,35 @@ void TfrmKavoViewImg::ApplyTexts()
 
 void TfrmKavoViewImg::ShowPicture(const std::string &path)
 {
+    // The picture asked for before is not shown any more, however far its decoding got.
+    if (Job *old = std::exchange(decodeJob_, nullptr))
+        old->Abandon();
+    currentFile_ = path;
+    if (path.empty()) {
+        ShowDecoded(ViewerPicture{});
+        return;
+    }
+    // Decoded on a job (a large picture, or the helper process drawing a metafile,
+    // takes seconds); the window shows it when it is ready.
+    auto *job = new Job(this);
+    decodeJob_ = job;
+    auto picture = std::make_shared<ViewerPicture>();
+    connect(job, &Job::finished, this, [this, job, picture](bool cancelled) {
+        job->deleteLater();
+        if (cancelled || decodeJob_ != job)
+            return;
+        decodeJob_ = nullptr;
+        ShowDecoded(std::move(*picture));
+    });
+    job->Start([path, picture](JobControl &) { *picture = LoadViewerPicture(path); });
+    if (!isVisible())
+        show();
+}
+
+void TfrmKavoViewImg::ShowDecoded(ViewerPicture picture)
+{
     if (dragging_)
         ImageMouseUp();
-    currentFile_ = path;
-    ViewerPicture picture = LoadViewerPicture(path);
     pictureSize_ = picture.size;
 
     Image->clear();
@@ -190,6 +216,7 @@ void TfrmKavoViewImg::ShowPicture(const std::string &path)
     else
         show();
     LayoutPicture();
+    emit pictureShown();
 }
 
 void TfrmKavoViewImg::LayoutPicture()

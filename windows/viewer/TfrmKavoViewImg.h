@@ -6,8 +6,12 @@
 
 #include <string>
 
+#include <QPointer>
+
 #include "core/ImageProbe.h"
+#include "core/jobs/Job.h"
 #include "ui/KavoWindow.h"
+#include "windows/viewer/ViewerPicture.h"
 
 class QFrame;
 class QLabel;
@@ -24,8 +28,12 @@ public:
 
     // Shows the file at `path` (a byte path as the file system spells it; empty shows an
     // empty field), shows the window or brings it to the front, and lays it out. A file
-    // that cannot be read shows an empty field and "0x0"; nothing is reported.
+    // that cannot be read shows an empty field and "0x0"; nothing is reported. The
+    // picture is decoded on a job: pictureShown tells when it stands (at once for an
+    // empty path); a picture asked for later replaces one still being decoded.
     void ShowPicture(const std::string &path);
+    // Whether a picture is still being decoded.
+    bool Decoding() const { return decodeJob_ != nullptr; }
 
     // The caption and the size hint in the current language.
     void ApplyTexts() override;
@@ -60,13 +68,18 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+signals:
+    void pictureShown();
+
 private:
+    void ShowDecoded(ViewerPicture picture);
     void BuildContent();
     void ImageMouseDown(const QPoint &position);
     void ImageMouseMove(const QPoint &position);
     void ImageMouseUp();
     void BackgroundMouseMove();
 
+    QPointer<Job> decodeJob_;
     std::string currentFile_;
     ImageSize pictureSize_;
     int pictureCursor_;
