@@ -180,10 +180,22 @@ bool StartApplication(const QString &id, const std::string &path)
     return started;
 }
 
+std::optional<std::vector<std::string>> CustomCommandArguments(const QString &command, const std::string &path)
+{
+    gint count = 0;
+    gchar **words = nullptr;
+    if (!g_shell_parse_argv(command.toUtf8().constData(), &count, &words, nullptr))
+        return std::nullopt;  // blank, or a quote left open
+    std::vector<QString> split;
+    for (gint i = 0; i < count; ++i)
+        split.push_back(QString::fromUtf8(words[i]));
+    g_strfreev(words);
+    return ExpandCustomCommand(split, path, FileUrlOfPath(path).toEncoded().toStdString());
+}
+
 bool StartCustomCommand(const QString &command, const std::string &path)
 {
-    const std::optional<std::vector<std::string>> arguments =
-        ExpandCustomCommand(command, path, FileUrlOfPath(path).toEncoded().toStdString());
+    const std::optional<std::vector<std::string>> arguments = CustomCommandArguments(command, path);
     return arguments && StartDetached(*arguments);
 }
 

@@ -123,6 +123,12 @@ private slots:
         QTest::newRow("percent, other codes dropped") << "viewer 100%% %c" << QStringList{"viewer", "100%", "", file};
         QTest::newRow("quotes and escapes")
             << "\"/opt/my viewer/bin\" \"--say \\\"hi\\\"\" a\\ b" << QStringList{"/opt/my viewer/bin", "--say \"hi\"", "a b", file};
+        QTest::newRow("single quotes keep words together")
+            << "viewer --title 'two words' '%f'" << QStringList{"viewer", "--title", "two words", file};
+        QTest::newRow("single quotes keep backslashes") << "viewer 'a\\b'" << QStringList{"viewer", "a\\b", file};
+        QTest::newRow("shell signs are plain words")
+            << "viewer $(rm x) ; ls | wc > out" << QStringList{"viewer", "$(rm", "x)", ";", "ls", "|", "wc", ">", "out", file};
+        QTest::newRow("unclosed single quote") << "viewer 'two words %f" << QStringList{};
         QTest::newRow("characters beyond 16 bits") << "tag --label=\U0001F5BC" << QStringList{"tag", "--label=\U0001F5BC", file};
         QTest::newRow("unclosed quote") << "\"viewer %f" << QStringList{};
         QTest::newRow("blank") << "   " << QStringList{};
@@ -132,7 +138,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QStringList, expected);
         const std::string path = "/p/my file;$(rm x).png";
-        const auto arguments = ExpandCustomCommand(command, path, FileUrlOfPath(path).toEncoded().toStdString());
+        const auto arguments = CustomCommandArguments(command, path);
         QStringList got;
         for (const std::string &argument : arguments.value_or(Arguments{}))
             got << QString::fromStdString(argument);
