@@ -13,6 +13,7 @@
 
 #include "core/command/CustomCommand.h"
 #include "core/io/RegularFile.h"
+#include "platform/shell/LaunchContext.h"
 #include "platform/shell/LaunchDetached.h"
 #include "platform/shell/ShellOpen.h"
 
@@ -172,7 +173,9 @@ bool StartApplication(const QString &id, const std::string &path)
     GRef<GFile> file(g_file_new_for_path(path.c_str()));
     GList files{file.p, nullptr, nullptr};
     GError *error = nullptr;
-    const bool started = g_app_info_launch(G_APP_INFO(info.p), &files, nullptr, &error);
+    // Through a launch context, so that the program gets its startup notice.
+    GRef<GAppLaunchContext> context(NewLaunchContext());
+    const bool started = g_app_info_launch(G_APP_INFO(info.p), &files, context.p, &error);
     if (error) {
         qWarning("open with %s: %s", id.toUtf8().constData(), error->message);
         g_error_free(error);
