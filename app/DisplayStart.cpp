@@ -22,6 +22,7 @@ struct HeldMessage {
     QString text;
 };
 
+bool holding = false;
 QtMessageHandler previousHandler = nullptr;
 std::vector<HeldMessage> held;
 
@@ -42,11 +43,15 @@ void HoldOrEnd(QtMsgType type, const QMessageLogContext &context, const QString 
 
 }  // namespace
 
-DisplayStart::DisplayStart() { previousHandler = qInstallMessageHandler(HoldOrEnd); }
+DisplayStart::DisplayStart()
+{
+    previousHandler = qInstallMessageHandler(HoldOrEnd);
+    holding = true;
+}
 
 void DisplayStart::Done()
 {
-    if (!previousHandler && held.empty())
+    if (!std::exchange(holding, false))
         return;
     qInstallMessageHandler(previousHandler);
     for (const HeldMessage &message : std::exchange(held, {})) {
