@@ -78,9 +78,9 @@ set(CPACK_PACKAGE_VENDOR "Quillet")
 set(CPACK_PACKAGE_CONTACT "${QUILLET_MAINTAINER}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${QUILLET_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "list the images of a folder with their width and height")
-# Lines of at most 80 characters, as the control file wants them.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "list the images of a folder with their width and height
-Quillet lists the image files of a folder with their width and height,
+# Lines of at most 80 characters, as the control file wants them; CPack puts the summary
+# above them.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillet lists the image files of a folder with their width and height,
 read from the first bytes of each file: icons and cursors, BMP, GIF, JPEG,
 PNG, and enhanced and plain Windows metafiles, and optionally WebP, AVIF,
 HEIC, JPEG XL, TIFF and SVG. It sorts and filters the list, counts the
