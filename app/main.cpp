@@ -75,9 +75,10 @@ int main(int argc, char **argv)
     }
 
     // Our windows place themselves, which only X11 lets a program do (XWayland on a
-    // Wayland desktop); Wayland itself is the fallback.
+    // Wayland desktop); Wayland itself is the fallback where a Wayland session is named
+    // (without one, its library would only add its own complaint to ours).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "xcb;wayland");
 
     // Qt sees no argument of ours: none of its own options can take a folder's name.
     int qtArgc = 1;

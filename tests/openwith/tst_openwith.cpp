@@ -75,6 +75,12 @@ void PrepareDesktop()
                      " %U\nMimeType=image/vnd.microsoft.icon;image/png;\n");
     WriteDesktopFile("data/applications/pngonly.desktop",
                      "[Desktop Entry]\nType=Application\nName=PNG Only\nExec=" + record + " %f\nMimeType=image/png;\n");
+    // Records the startup notice's id it was given.
+    WriteDesktopFile("notice-record", "#!/bin/sh\nprintf '%s' \"$DESKTOP_STARTUP_ID\" > \"$0.out\"\n");
+    ::chmod(DesktopPath("notice-record").c_str(), 0755);
+    WriteDesktopFile("data/applications/notice.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Notice\nIcon=notice\nStartupNotify=true\nExec=" +
+                         QByteArray::fromStdString(DesktopPath("notice-record")) + " %f\n");
     WriteDesktopFile("data/applications/gone.desktop",
                      "[Desktop Entry]\nType=Application\nName=Gone\nTryExec=/nonexistent/gone\nExec=gone %f\n"
                      "MimeType=image/x-icon;\n");
@@ -313,11 +319,6 @@ private slots:
         XScreen screen;
         if (!screen.Ok())
             QSKIP("no Xvfb to listen on (Debian package xvfb, in scripts/install-deps --test)");
-        WriteDesktopFile("notice-record", "#!/bin/sh\nprintf '%s' \"$DESKTOP_STARTUP_ID\" > \"$0.out\"\n");
-        ::chmod(DesktopPath("notice-record").c_str(), 0755);
-        WriteDesktopFile("data/applications/notice.desktop",
-                         "[Desktop Entry]\nType=Application\nName=Notice\nIcon=notice\nStartupNotify=true\nExec=" +
-                             QByteArray::fromStdString(DesktopPath("notice-record")) + " %f\n");
         const std::string out = DesktopPath("notice-record.out");
         QFile::remove(QString::fromStdString(out));
         const QByteArray display = qgetenv("DISPLAY");
