@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "app/ApplicationIcon.h"
+#include "app/DisplayStart.h"
 #include "app/StartupTexts.h"
 #include "app/TfrmLoading.h"
 #include "app/TfrmRunning.h"
@@ -81,18 +82,22 @@ int main(int argc, char **argv)
     }
 
     // Our windows place themselves, which only X11 lets a program do (XWayland on a
-    // Wayland desktop); Wayland itself is the fallback.
+    // Wayland desktop); Wayland itself is the fallback where a Wayland session is named
+    // (without one, its library would only add its own complaint to ours).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "xcb;wayland");
 
     // Qt sees no argument of ours: none of its own options can take a folder's name.
     int qtArgc = 1;
+    DisplayStart displayStart;  // a display that does not answer: one line, exit status 1
     QuilletApplication app(qtArgc, argv);
+    displayStart.Done();
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
     QApplication::setApplicationVersion(ProgramVersion());
-    // The desktop matches our windows to quillet.desktop (its icon, its name).
-    QGuiApplication::setDesktopFileName(QStringLiteral("quillet"));
+    // The desktop matches our windows to our menu entry (its icon, its name), which is
+    // named by the program's one reverse-DNS name, its D-Bus name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(InstanceService));
     InstallApplicationIcon();
     RegisterCursors();
 

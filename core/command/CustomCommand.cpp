@@ -2,46 +2,15 @@
 
 namespace quillet {
 
-std::optional<std::vector<QString>> SplitCommandLine(const QString &command)
+std::optional<std::vector<std::string>> ExpandCustomCommand(const std::vector<QString> &words,
+                                                            const std::string &filePath, const std::string &fileUrl)
 {
-    std::vector<QString> arguments;
-    QString current;
-    bool inArgument = false, quoted = false;
-    for (qsizetype i = 0; i < command.size(); ++i) {
-        const QChar c = command[i];
-        if (c == u'\\' && i + 1 < command.size()) {
-            current += command[++i];
-            inArgument = true;
-        } else if (c == u'"') {
-            quoted = !quoted;
-            inArgument = true;
-        } else if (c.isSpace() && !quoted) {
-            if (inArgument)
-                arguments.push_back(current);
-            current.clear();
-            inArgument = false;
-        } else {
-            current += c;
-            inArgument = true;
-        }
-    }
-    if (quoted)
+    if (words.empty() || words.front().isEmpty())
         return std::nullopt;
-    if (inArgument)
-        arguments.push_back(current);
-    return arguments;
-}
-
-std::optional<std::vector<std::string>> ExpandCustomCommand(const QString &command, const std::string &filePath,
-                                                            const std::string &fileUrl)
-{
-    const std::optional<std::vector<QString>> words = SplitCommandLine(command.trimmed());
-    if (!words || words->empty() || words->front().isEmpty())
-        return std::nullopt;
-    std::vector<std::string> argv{words->front().toStdString()};
+    std::vector<std::string> argv{words.front().toStdString()};
     bool usedFile = false;
-    for (std::size_t w = 1; w < words->size(); ++w) {
-        const QString &word = (*words)[w];
+    for (std::size_t w = 1; w < words.size(); ++w) {
+        const QString &word = words[w];
         std::string argument;
         QString text;  // typed text is converted in runs, never half a character at a time
         const auto flush = [&] {

@@ -12,15 +12,12 @@
 
 namespace quillet {
 
-// Words separated by blanks; double quotes group words and a backslash takes the next
-// character as it is. Empty when a quote is left open.
-std::optional<std::vector<QString>> SplitCommandLine(const QString &command);
-
-// The argument list (program first) of command opening the file at filePath: %f and %F
-// stand for the path, %u and %U for fileUrl, %% for a percent sign; other codes stand
-// for nothing. A command without a file code gets the path as its last argument. Empty
-// when the command is blank or a quote is left open.
-std::optional<std::vector<std::string>> ExpandCustomCommand(const QString &command, const std::string &filePath,
-                                                            const std::string &fileUrl);
+// The argument list (program first) of a command, already split into words (the
+// platform's shell parser does that, quotes respected), opening the file at filePath: %f
+// and %F stand for the path, %u and %U for fileUrl, %% for a percent sign; other codes
+// stand for nothing. A command without a file code gets the path as its last argument.
+// Empty when there is no word or the program is empty.
+std::optional<std::vector<std::string>> ExpandCustomCommand(const std::vector<QString> &words,
+                                                            const std::string &filePath, const std::string &fileUrl);
 
 }  // namespace quillet

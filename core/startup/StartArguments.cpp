@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include <QStringList>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -145,6 +146,19 @@ QString NoGraphicalSessionMessage()
 {
     return QStringLiteral("quillet: Quillet needs a graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                           "quillet-scan lists the images of a folder without one.");
+}
+
+QString UnreachableDisplayMessage(const QString &display, const QString &waylandDisplay)
+{
+    QStringList where;
+    if (!display.isEmpty())
+        where << QStringLiteral("DISPLAY=%1").arg(display);
+    if (!waylandDisplay.isEmpty())
+        where << QStringLiteral("WAYLAND_DISPLAY=%1").arg(waylandDisplay);
+    const QString named = where.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(where.join(QStringLiteral(", ")));
+    return QStringLiteral("quillet: no display server answers at the graphical session's display%1; "
+                          "quillet-scan lists the images of a folder without one.")
+        .arg(named);
 }
 
 }  // namespace quillet

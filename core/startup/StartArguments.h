@@ -48,5 +48,8 @@ bool HasGraphicalSession();  // from this process's environment
 
 // The one line shown when there is no graphical session.
 QString NoGraphicalSessionMessage();
+// The one line shown when the session's variables are set but no display server answers
+// there (DISPLAY=:87 with no X server): the variables that are set, named with their values.
+QString UnreachableDisplayMessage(const QString &display, const QString &waylandDisplay);
 
 }  // namespace quillet

@@ -13,6 +13,7 @@
 
 #include "core/command/CustomCommand.h"
 #include "core/io/RegularFile.h"
+#include "platform/shell/LaunchContext.h"
 #include "platform/shell/LaunchDetached.h"
 #include "platform/shell/ShellOpen.h"
 
@@ -172,7 +173,9 @@ bool StartApplication(const QString &id, const std::string &path)
     GRef<GFile> file(g_file_new_for_path(path.c_str()));
     GList files{file.p, nullptr, nullptr};
     GError *error = nullptr;
-    const bool started = g_app_info_launch(G_APP_INFO(info.p), &files, nullptr, &error);
+    // Through a launch context, so that the program gets its startup notice.
+    GRef<GAppLaunchContext> context(NewLaunchContext());
+    const bool started = g_app_info_launch(G_APP_INFO(info.p), &files, context.p, &error);
     if (error) {
         qWarning("open with %s: %s", id.toUtf8().constData(), error->message);
         g_error_free(error);
@@ -180,10 +183,22 @@ bool StartApplication(const QString &id, const std::string &path)
     return started;
 }
 
+std::optional<std::vector<std::string>> CustomCommandArguments(const QString &command, const std::string &path)
+{
+    gint count = 0;
+    gchar **words = nullptr;
+    if (!g_shell_parse_argv(command.toUtf8().constData(), &count, &words, nullptr))
+        return std::nullopt;  // blank, or a quote left open
+    std::vector<QString> split;
+    for (gint i = 0; i < count; ++i)
+        split.push_back(QString::fromUtf8(words[i]));
+    g_strfreev(words);
+    return ExpandCustomCommand(split, path, FileUrlOfPath(path).toEncoded().toStdString());
+}
+
 bool StartCustomCommand(const QString &command, const std::string &path)
 {
-    const std::optional<std::vector<std::string>> arguments =
-        ExpandCustomCommand(command, path, FileUrlOfPath(path).toEncoded().toStdString());
+    const std::optional<std::vector<std::string>> arguments = CustomCommandArguments(command, path);
     return arguments && StartDetached(*arguments);
 }
 

@@ -5,6 +5,7 @@
 // launching (field codes, Terminal=, DBusActivatable=) are the library's. A command the
 // user typed starts with an argument list of our own. Nothing passes through a shell.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,13 @@ std::vector<OpenWithApplication> ApplicationsForFile(const std::string &path);
 // installed or could not start.
 bool StartApplication(const QString &id, const std::string &path);
 
-// Starts a typed command on path: "gimp", "display -resize 50%", "viewer %f --flag".
+// The argument list of a typed command on path: "gimp", "display -resize 50%",
+// "viewer %f --flag", "'/opt/my viewer/run' --title 'two words'". Split by GLib's
+// shell parser (single and double quotes, backslashes), never run by a shell; file codes
+// as ExpandCustomCommand says. Empty when blank or a quote is left open.
+std::optional<std::vector<std::string>> CustomCommandArguments(const QString &command, const std::string &path);
+
+// Starts a typed command on path, its arguments as CustomCommandArguments gives them.
 bool StartCustomCommand(const QString &command, const std::string &path);
 
 }  // namespace quillet

@@ -169,6 +169,30 @@ private slots:
         QVERIFY(program.readAllStandardOutput().isEmpty());
     }
 
+    void displayThatDoesNotAnswer()
+    {
+        // DISPLAY names an X server that is not there: one plain line and exit status 1,
+        // not Qt's abort with its advice to reinstall.
+        int number = 87;
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+               QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            ++number;
+        const QString display = QStringLiteral(":%1").arg(number);
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("QUILLET_TEST"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(QUILLET_BINARY), {QStringLiteral("/")});
+        QVERIFY(program.waitForFinished(15000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        const QString error = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(error, UnreachableDisplayMessage(display, QString()) + u'\n');
+        QVERIFY(error.contains(QStringLiteral("DISPLAY=") + display));
+        QVERIFY(program.readAllStandardOutput().isEmpty());
+    }
+
     void usageWithoutASession()
     {
         // Help, version and bad usage need no screen.

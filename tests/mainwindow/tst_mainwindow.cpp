@@ -101,6 +101,22 @@ protected:
     }
 };
 
+// Keeps activation from a window, as a desktop that does not activate new windows does.
+class NoActivation : public QObject {
+public:
+    explicit NoActivation(QWidget *widget) { widget->installEventFilter(this); }
+    int kept = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ActivationChange && event->type() != QEvent::WindowActivate)
+            return false;
+        ++kept;
+        return true;
+    }
+};
+
 }  // namespace
 
 // Waits for the jobs of the window: the tree's reading, then the list load it starts.
@@ -791,6 +807,23 @@ private slots:
         QCOMPARE(window.CurrentFolder(), may);
         QCOMPARE(window.ListView()->CurrentFile(), may + "c.png");
         QVERIFY(window.TreeView()->CurrentNode() && window.TreeView()->CurrentNode()->font(0).bold());
+    }
+
+    void startPlaceLoadsWhenShownWithoutActivation()
+    {
+        FakeMountTable machine({"home/Pictures"});
+        machine.dir.Write("home/Pictures/one.png", PngBytes(4, 4));
+        machine.dir.Write("home/Pictures/two.png", PngBytes(8, 8));
+        const std::string pictures = machine.sources.HomeFolder + "/Pictures/";
+        TfrmQuillet window(machine.sources);
+        const NoActivation never(&window);
+        window.ShowPlace(pictures, "two.png");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.CurrentFolder(), pictures);
+        QVERIFY(window.WindowActivated());
+        QCOMPARE(window.ListView()->Model().rowCount(), 2);
+        QCOMPARE(window.ListView()->CurrentFile(), pictures + "two.png");
     }
 
     void escapeAsksFirst_data()

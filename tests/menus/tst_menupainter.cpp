@@ -14,6 +14,7 @@
 #include "core/commands/CommandTable.h"
 #include "core/text/MainWindowTexts.h"
 #include "tests/support/WidgetPictures.h"
+#include "ui/Look.h"
 #include "ui/menus/ImageMenu.h"
 #include "ui/menus/KavoMenus.h"
 #include "tests/support/TestPictures.h"
@@ -390,6 +391,49 @@ private slots:
         const QFontMetrics metrics(painter.MenuFont);
         QCOMPARE(painter.MeasureItem(item, true, QSize(10, 21)),
                  QSize(metrics.horizontalAdvance(QStringLiteral("&File")), 21));
+    }
+
+    void picturesAtScaleFactors_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("enabled");
+        for (const qreal ratio : {1.0, 1.5, 2.0}) {
+            QTest::addRow("%.1f", ratio) << ratio << true;
+            QTest::addRow("%.1f disabled", ratio) << ratio << false;
+        }
+    }
+    // A drop-down menu's picture covers the picture size at every scale factor: at 2 it
+    // takes twice as many device pixels, not the same number.
+    void picturesAtScaleFactors()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(bool, enabled);
+        tKavoMenu painter;
+        painter.ImageListSize = QSize(16, 16);
+        QStyleOptionMenuItem item = Item(QStringLiteral("Copy"));
+        if (!enabled)
+            item.state &= ~QStyle::State_Enabled;
+        QPixmap solid(64, 64);
+        solid.fill(Qt::blue);
+        item.icon = QIcon(solid);
+        item.rect = QRect(0, 0, 120, 24);
+        QImage image(item.rect.size() * ratio, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::magenta);
+        {
+            QPainter canvas(&image);
+            painter.DrawItem(&canvas, item, false);
+        }
+        // The picture's colour, or the flat shape's for a disabled item; the caption
+        // stands to the right of the picture column and is left out.
+        const QColor picture = enabled ? QColor(Qt::blue) : WindowPalette().color(QPalette::Dark);
+        QRect covered;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < int(30 * ratio); ++x)
+                if (image.pixelColor(x, y) == picture)
+                    covered |= QRect(x, y, 1, 1);
+        const int side = qRound(16 * ratio);
+        QCOMPARE(covered.size(), QSize(side, side));
     }
 
     void commandImages()

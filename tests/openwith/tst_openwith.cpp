@@ -8,8 +8,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include "core/command/CustomCommand.h"
+#include "core/command/StartupNotice.h"
 #include "core/text/Language.h"
 #include "platform/shell/LaunchDetached.h"
 #include "platform/shell/OpenWithApplications.h"
@@ -73,6 +75,12 @@ void PrepareDesktop()
                      " %U\nMimeType=image/vnd.microsoft.icon;image/png;\n");
     WriteDesktopFile("data/applications/pngonly.desktop",
                      "[Desktop Entry]\nType=Application\nName=PNG Only\nExec=" + record + " %f\nMimeType=image/png;\n");
+    // Records the startup notice's id it was given.
+    WriteDesktopFile("notice-record", "#!/bin/sh\nprintf '%s' \"$DESKTOP_STARTUP_ID\" > \"$0.out\"\n");
+    ::chmod(DesktopPath("notice-record").c_str(), 0755);
+    WriteDesktopFile("data/applications/notice.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Notice\nIcon=notice\nStartupNotify=true\nExec=" +
+                         QByteArray::fromStdString(DesktopPath("notice-record")) + " %f\n");
     WriteDesktopFile("data/applications/gone.desktop",
                      "[Desktop Entry]\nType=Application\nName=Gone\nTryExec=/nonexistent/gone\nExec=gone %f\n"
                      "MimeType=image/x-icon;\n");
@@ -95,6 +103,90 @@ QStringList Described(const std::vector<OpenWithApplication> &applications)
         ids << application.Id + (application.IsDefault ? "*" : "");
     return ids;
 }
+
+// A virtual X screen of the test's own (Xvfb) with a listener on its root window that
+// gathers the startup notices sent there.
+class XScreen {
+public:
+    XScreen()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return;
+        for (int number = 140; number < 200; ++number) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+                continue;
+            display_ = QStringLiteral(":%1").arg(number);
+            break;
+        }
+        server_.start(xvfb, {display_, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!server_.waitForStarted(5000))
+            return;
+        for (int tries = 0; tries < 100 && !connection_; ++tries) {
+            QTest::qWait(50);
+            xcb_connection_t *c = xcb_connect(display_.toLatin1().constData(), nullptr);
+            if (xcb_connection_has_error(c))
+                xcb_disconnect(c);
+            else
+                connection_ = c;
+        }
+        if (!connection_)
+            return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection_, root, XCB_CW_EVENT_MASK, &mask);
+        begin_ = Atom("_NET_STARTUP_INFO_BEGIN");
+        more_ = Atom("_NET_STARTUP_INFO");
+    }
+    ~XScreen()
+    {
+        if (connection_)
+            xcb_disconnect(connection_);
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+    bool Ok() const { return connection_ != nullptr; }
+    QString Display() const { return display_; }
+
+    // The messages completed so far, pieces joined up to their closing NUL.
+    QList<QByteArray> Messages()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection_)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
+                if (message->type == begin_)
+                    partial_.clear();
+                if (message->type == begin_ || message->type == more_) {
+                    partial_ += QByteArray(reinterpret_cast<const char *>(message->data.data8), 20);
+                    const qsizetype end = partial_.indexOf('\0');
+                    if (end >= 0) {
+                        messages_ << partial_.left(end);
+                        partial_.clear();
+                    }
+                }
+            }
+            std::free(event);
+        }
+        return messages_;
+    }
+
+private:
+    xcb_atom_t Atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, false, std::strlen(name), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return atom;
+    }
+    QProcess server_;
+    QString display_;
+    xcb_connection_t *connection_ = nullptr;
+    xcb_atom_t begin_ = 0, more_ = 0;
+    QByteArray partial_;
+    QList<QByteArray> messages_;
+};
 
 }  // namespace
 
@@ -123,6 +215,12 @@ private slots:
         QTest::newRow("percent, other codes dropped") << "viewer 100%% %c" << QStringList{"viewer", "100%", "", file};
         QTest::newRow("quotes and escapes")
             << "\"/opt/my viewer/bin\" \"--say \\\"hi\\\"\" a\\ b" << QStringList{"/opt/my viewer/bin", "--say \"hi\"", "a b", file};
+        QTest::newRow("single quotes keep words together")
+            << "viewer --title 'two words' '%f'" << QStringList{"viewer", "--title", "two words", file};
+        QTest::newRow("single quotes keep backslashes") << "viewer 'a\\b'" << QStringList{"viewer", "a\\b", file};
+        QTest::newRow("shell signs are plain words")
+            << "viewer $(rm x) ; ls | wc > out" << QStringList{"viewer", "$(rm", "x)", ";", "ls", "|", "wc", ">", "out", file};
+        QTest::newRow("unclosed single quote") << "viewer 'two words %f" << QStringList{};
         QTest::newRow("characters beyond 16 bits") << "tag --label=\U0001F5BC" << QStringList{"tag", "--label=\U0001F5BC", file};
         QTest::newRow("unclosed quote") << "\"viewer %f" << QStringList{};
         QTest::newRow("blank") << "   " << QStringList{};
@@ -132,7 +230,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QStringList, expected);
         const std::string path = "/p/my file;$(rm x).png";
-        const auto arguments = ExpandCustomCommand(command, path, FileUrlOfPath(path).toEncoded().toStdString());
+        const auto arguments = CustomCommandArguments(command, path);
         QStringList got;
         for (const std::string &argument : arguments.value_or(Arguments{}))
             got << QString::fromStdString(argument);
@@ -188,6 +286,57 @@ private slots:
         QTRY_COMPARE(ReadBytes(out), QByteArray("2\n--view\n") + QByteArray::fromStdString(picture) + "\n");
         QVERIFY(!QFileInfo::exists(QString::fromStdString(dir.Path("x"))));
         QVERIFY(!StartApplication("no-such-application.desktop", picture));
+    }
+
+    void startupNoticeTexts()
+    {
+        QCOMPARE(StartupValue("a \"b\" \\c"), QByteArray("\"a \\\"b\\\" \\\\c\""));
+        QCOMPARE(StartupId(42, "my host", "gimp-2.10", 3, 1234), QByteArray("quillet-42-my_host-gimp_2.10-3_TIME1234"));
+        StartupProgram program{"Paint \"Pro\"", "/usr/bin/paint", "paint", "", "/usr/share/applications/paint.desktop"};
+        QCOMPARE(StartupNewMessage("quillet-1-h-paint-1_TIME5", program, 0),
+                 QByteArray("new: ID=\"quillet-1-h-paint-1_TIME5\" NAME=\"Paint \\\"Pro\\\"\" SCREEN=0 "
+                            "BIN=\"/usr/bin/paint\" ICON=\"paint\" DESCRIPTION=\"Starting Paint \\\"Pro\\\"\" "
+                            "APPLICATION_ID=\"/usr/share/applications/paint.desktop\""));
+        QCOMPARE(StartupRemoveMessage("x"), QByteArray("remove: ID=\"x\""));
+        // Pieces of 20 bytes; the closing NUL always sent, in a piece of its own if need be.
+        for (const int length : {0, 1, 19, 20, 21, 45}) {
+            const QByteArray message(length, 'm');
+            const std::vector<QByteArray> pieces = StartupMessagePieces(message);
+            QCOMPARE(int(pieces.size()), length / 20 + 1);
+            QByteArray joined;
+            for (const QByteArray &piece : pieces) {
+                QCOMPARE(piece.size(), 20);
+                joined += piece;
+            }
+            QCOMPARE(joined.left(joined.indexOf('\0')), message);
+        }
+    }
+
+    void startupNoticeOnX11()
+    {
+        // A program whose menu entry asks for a startup notice gets its id, and the desktop
+        // (the root window of a virtual screen) hears "new:" with that id.
+        XScreen screen;
+        if (!screen.Ok())
+            QSKIP("no Xvfb to listen on (Debian package xvfb, in scripts/install-deps --test)");
+        const std::string out = DesktopPath("notice-record.out");
+        QFile::remove(QString::fromStdString(out));
+        const QByteArray display = qgetenv("DISPLAY");
+        qputenv("DISPLAY", screen.Display().toLatin1());
+        Scratch dir;
+        const bool started = StartApplication("notice.desktop", dir.Write("a.png", ""));
+        qputenv("DISPLAY", display);
+        QVERIFY(started);
+        QTRY_VERIFY(!ReadBytes(out).isEmpty());
+        const QByteArray id = ReadBytes(out);
+        QVERIFY2(QRegularExpression(QStringLiteral("^quillet-[0-9]+-.+-notice_record-[0-9]+_TIME[1-9][0-9]*$"))
+                     .match(QString::fromLatin1(id)).hasMatch(), id.constData());
+        QTRY_VERIFY(!screen.Messages().isEmpty());
+        const QByteArray notice = screen.Messages().front();
+        QVERIFY2(notice.startsWith("new: ID=\"" + id + "\" NAME=\"Notice\" SCREEN=0 "), notice.constData());
+        QVERIFY2(notice.contains(" ICON=\"notice\" "), notice.constData());
+        QVERIFY2(notice.contains("APPLICATION_ID=\"" + QByteArray::fromStdString(DesktopPath("data/applications/notice.desktop")) + "\""),
+                 notice.constData());
     }
 
     void startsWithBytesKept()

@@ -95,12 +95,14 @@ const QImage &CheckMarkBitmap()
 QImage FlatShape(const QImage &picture, const QColor &colour)
 {
     QImage ground(picture.size(), QImage::Format_ARGB32);
+    ground.setDevicePixelRatio(picture.devicePixelRatio());
     ground.fill(colours::White);
     {
         QPainter painter(&ground);
         painter.drawImage(0, 0, picture);
     }
     QImage shape(picture.size(), QImage::Format_ARGB32);
+    shape.setDevicePixelRatio(picture.devicePixelRatio());
     shape.fill(Qt::transparent);
     const QRgb paint = colour.rgb();
     for (int y = 0; y < ground.height(); ++y)
@@ -227,9 +229,13 @@ void tKavoMenu::DrawItem(QPainter *painter, const QStyleOptionMenuItem &item, bo
         if (!ImageListSize.isEmpty() && !item.icon.isNull()) {
             const int x = L + (G - 1 - imageSize.width()) / 2;
             const int y = (T + B - imageSize.height()) / 2;
-            const QImage picture = item.icon.pixmap(imageSize, painter->device()->devicePixelRatioF())
-                                       .toImage()
-                                       .scaled(imageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            // Fetched and scaled in device pixels, keeping the device's ratio, so that it
+            // covers imageSize at any scale factor.
+            const qreal ratio = painter->device()->devicePixelRatioF();
+            QImage picture = item.icon.pixmap(imageSize, ratio)
+                                 .toImage()
+                                 .scaled(imageSize * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            picture.setDevicePixelRatio(ratio);
             painter->drawImage(x, y, enabled ? picture : FlatShape(picture, ButtonShadow()));
         } else if (checked) {
             painter->drawImage(L + (G - 1 - CheckMarkSize) / 2, (T + B - CheckMarkSize) / 2, CheckMarkBitmap());

@@ -535,6 +535,14 @@ void TfrmQuillet::showEvent(QShowEvent *event)
         const int left = std::max(LeftPaneMinimumWidth, working / 2 - 2 * 1);
         Splitter->setSizes({left, std::max(0, working - left - Splitter->handleWidth())});
     }
+    // A place given at start loads once the window shows, not on its first activation:
+    // a desktop that does not activate new windows would leave the list empty.
+    if (!windowActivated_ && !startFolder_.empty()) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (!windowActivated_ && isVisible())
+                FormActivate();
+        }, Qt::QueuedConnection);
+    }
 }
 
 void TfrmQuillet::changeEvent(QEvent *event)
