@@ -311,6 +311,9 @@ void TestDriveBox::pictures()
         QVERIFY(test::SaveGrab(pane, QStringLiteral("drivebox-tree-%1.png").arg(suffix)));
         QVERIFY(test::SaveGrab(*box, QStringLiteral("drivebox-closed-%1.png").arg(suffix)));
 
+        // The event loop runs between the user's clicks: the closing of the expansions'
+        // waiting windows is handled before the list drops down.
+        QTest::qWait(50);
         box->setCurrentIndex(2);
         box->showPopup();
         QVERIFY(QTest::qWaitForWindowExposed(box->view()->window()));

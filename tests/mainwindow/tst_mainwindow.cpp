@@ -822,6 +822,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_COMPARE(window.CurrentFolder(), pictures);
         QVERIFY(window.WindowActivated());
+        QVERIFY(WaitForJobs(window));
         QCOMPARE(window.ListView()->Model().rowCount(), 2);
         QCOMPARE(window.ListView()->CurrentFile(), pictures + "two.png");
     }
