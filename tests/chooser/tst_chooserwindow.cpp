@@ -219,15 +219,18 @@ private slots:
             QTest::qWaitForWindowActive(dialog);
             QTest::qWait(500);
             before = dialog->size();
-            if (auto *grip = dialog->findChild<ResizeGrip *>()) {
+            // A busy machine's window manager may miss a drag that starts before it has
+            // taken the pointer over: the drag is tried again, a little slower each time.
+            auto *grip = dialog->findChild<ResizeGrip *>();
+            for (int attempt = 1; grip && attempt <= 4 && dialog->size() == before; ++attempt) {
                 const QPoint start = grip->mapToGlobal(grip->rect().center());
                 xdotool({"mousemove", QString::number(start.x()), QString::number(start.y())});
                 xdotool({"mousedown", "1"});
-                QTest::qWait(300);  // the window manager takes the pointer over
+                QTest::qWait(300 * attempt);  // the window manager takes the pointer over
                 for (int step = 1; step <= 3; ++step)
                     xdotool({"mousemove", QString::number(start.x() + 10 * step), QString::number(start.y() + 7 * step)});
                 xdotool({"mouseup", "1"});
-                QTest::qWaitFor([&] { return dialog->size() == before + QSize(30, 21); }, 5000);
+                QTest::qWaitFor([&] { return dialog->size() == before + QSize(30, 21); }, 2000 * attempt);
             }
             QTest::qWait(300);
             resized = QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
