@@ -69,6 +69,12 @@ FileDescriptor OpenListedFile(int dirFd, const char *name);
 // Returns the bytes read, or -1 with errno.
 ssize_t ReadFully(int fd, void *buffer, std::size_t count);
 
+// The same at an offset (pread), without moving the file's position. An offset that no
+// file can reach (past the largest off_t) reads nothing. A short count is the end of the
+// file: a network or FUSE volume may hand a range over in pieces, so one short piece is
+// not taken for the end.
+ssize_t ReadFullyAt(int fd, void *buffer, std::size_t count, std::uint64_t offset);
+
 // write() that retries on EINTR and goes on until count bytes are written. False with
 // errno on a failure (EIO for a write that takes nothing, which would otherwise spin).
 bool WriteFully(int fd, const void *buffer, std::size_t count);
