@@ -208,7 +208,7 @@ ImageKind ProbeImageSizeAt(int dirFd, const char *path, ImageSize &size, ProbeTa
         // The kind the first bytes show; the name's own when they show the same format
         // (a JPEG named ".jpeg" stays JPEG), and the name's when they show none.
         unsigned char head[ContentSniffBytes];
-        const ssize_t n = ReadFullyAt(file.get(), head, sizeof head, 0);
+        const ssize_t n = ReadFullyAt(file.get(), head, sizeof head, 0, ShortRead::IsEnd);
         if (n < 0) {
             size.Unreadable = true;
             return kind;
@@ -235,7 +235,7 @@ ImageKind ProbeOpenFile(int fd, ImageKind kind, ImageSize &size)
     // The fixed-header kinds: their first bytes, read once.
     unsigned char h[64];
     auto header = [&](std::size_t count, ImageSize (*read)(probe::Bytes)) {
-        const ssize_t n = ReadFullyAt(fd, h, count, 0);
+        const ssize_t n = ReadFullyAt(fd, h, count, 0, ShortRead::IsEnd);
         if (n < 0)
             size.Unreadable = true;
         else

@@ -117,7 +117,7 @@ ssize_t ReadFully(int fd, void *buffer, std::size_t count)
     return ssize_t(filled);
 }
 
-ssize_t ReadFullyAt(int fd, void *buffer, std::size_t count, std::uint64_t offset)
+ssize_t ReadFullyAt(int fd, void *buffer, std::size_t count, std::uint64_t offset, ShortRead shortRead)
 {
     constexpr std::uint64_t largestOffset = std::uint64_t(std::numeric_limits<off_t>::max());
     if (offset > largestOffset || count > largestOffset - offset)
@@ -130,9 +130,9 @@ ssize_t ReadFullyAt(int fd, void *buffer, std::size_t count, std::uint64_t offse
             continue;
         if (got < 0)
             return -1;
-        if (got == 0)
-            break;
         filled += std::size_t(got);
+        if (got == 0 || (shortRead == ShortRead::IsEnd && filled < count))
+            break;
     }
     return ssize_t(filled);
 }

@@ -109,7 +109,8 @@ private:
             }
         }
         const std::int64_t start = first ? MonotonicNs() : 0;
-        ssize_t n = ReadFullyAt(fd_, data_, size_t(std::min<off_t>(off_t(want), PrefixBound - pos_)), pos_);
+        ssize_t n = ReadFullyAt(fd_, data_, size_t(std::min<off_t>(off_t(want), PrefixBound - pos_)), pos_,
+                                ShortRead::IsEnd);
         if (first) {
             if (MonotonicNs() - start >= SlowReadNs)
                 readPace.slowFor = QuickReadsToForget;
@@ -195,7 +196,7 @@ boolean JpegFillInput(j_decompress_ptr cinfo)
     if (src->offset < PrefixBound) {
         const size_t want = std::min(sizeof src->buffer, JpegFdSource::FirstFill << std::min(src->fills++, 2));
         n = ReadFullyAt(src->fd, src->buffer, size_t(std::min<off_t>(off_t(want), PrefixBound - src->offset)),
-                   src->offset);
+                        src->offset, ShortRead::IsEnd);
     } else {
         src->pastBound = true;
     }

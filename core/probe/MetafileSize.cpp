@@ -20,7 +20,7 @@ template <std::size_t Count>
 HeaderRead ReadHeaderOf(int fd, ImageSize &size, bool (*read)(Bytes, ImageSize &))
 {
     unsigned char h[Count];
-    const ssize_t n = ReadFullyAt(fd, h, Count, 0);
+    const ssize_t n = ReadFullyAt(fd, h, Count, 0, ShortRead::IsEnd);
     if (n < 0)
         return HeaderRead::ReadFailed;
     return read(Bytes(h, std::size_t(n)), size) ? HeaderRead::Sized : HeaderRead::NoPicture;

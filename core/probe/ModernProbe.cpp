@@ -45,7 +45,7 @@ ModernFormat ProbeModernKind(int fd, std::string_view fileName, ImageSize &size)
     // Left uninitialised: only the bytes that the read delivers are looked at.
     const size_t prefix = ModernPrefixSize(format);
     const std::unique_ptr<unsigned char[]> buffer(new unsigned char[prefix]);
-    const ssize_t n = ReadFullyAt(fd, buffer.get(), prefix, 0);
+    const ssize_t n = ReadFullyAt(fd, buffer.get(), prefix, 0, ShortRead::IsEnd);
     if (n < 0) {
         size.Unreadable = true;
         return format;
@@ -54,7 +54,7 @@ ModernFormat ProbeModernKind(int fd, std::string_view fileName, ImageSize &size)
 
     bool failed = false;
     const probe::ReadAtFunction readAt = [&](std::uint64_t offset, void *buf, size_t len) -> size_t {
-        const ssize_t got = ReadFullyAt(fd, buf, len, offset);
+        const ssize_t got = ReadFullyAt(fd, buf, len, offset, ShortRead::IsEnd);
         failed = failed || got < 0;
         return got > 0 ? size_t(got) : 0;
     };

@@ -226,12 +226,16 @@ private slots:
         Scratch scratch;
         const FileDescriptor file = OpenRegularFile(scratch.Write("digits", "0123456789"));
         QVERIFY(file.valid());
-        QByteArray got(qsizetype(count), '\0');
-        const ssize_t n = ReadFullyAt(file.get(), got.data(), std::size_t(count), offset);
-        QVERIFY2(n >= 0, std::strerror(errno));
-        got.truncate(qsizetype(n));
-        QTEST(got, "expected");
-        QCOMPARE(ReadFullyAt(-1, got.data(), 1, 0), ssize_t(-1));
+        // A regular file's short read is its end: both ways of taking it agree.
+        for (const ShortRead shortRead : {ShortRead::ReadOn, ShortRead::IsEnd}) {
+            QByteArray got(qsizetype(count), '\0');
+            const ssize_t n = ReadFullyAt(file.get(), got.data(), std::size_t(count), offset, shortRead);
+            QVERIFY2(n >= 0, std::strerror(errno));
+            got.truncate(qsizetype(n));
+            QTEST(got, "expected");
+        }
+        char byte = 0;
+        QCOMPARE(ReadFullyAt(-1, &byte, 1, 0), ssize_t(-1));
     }
 
     // A settings file that is no regular file of a sane size: the start goes on with the
