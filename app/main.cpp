@@ -6,6 +6,7 @@
 // nothing is written to the settings file at exit.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,12 @@ int main(int argc, char **argv)
     case StartArguments::SelfCheck: {
         const IntegrityVerdict verdict = CheckRunningProgram();
         Print(stdout, SelfCheckReport(verdict, RunningProgramPath()) + u'\n');
-        return verdict.intact() ? 0 : 1;
+        if (verdict.intact())
+            return 0;
+        // Code that differs from what was built runs no further, not even the static
+        // destructors that a return from main would call.
+        std::fflush(stdout);
+        std::_Exit(1);
     }
     case StartArguments::BadUsage:
         Print(stderr, QStringLiteral("quillet: %1\nTry “quillet --help” for more information.\n").arg(start.Error));

@@ -44,7 +44,7 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         quillet::SubfolderList list;
-        quillet::ListSubfolders(top + "/", list, 0, true);
+        quillet::ListSubfolders(top + "/", list, true);
         const qint64 ns = clock.nsecsElapsed();
         if (listing < 0 || ns < listing)
             listing = ns;

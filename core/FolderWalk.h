@@ -61,6 +61,10 @@ struct WalkedFile {
 
 class FolderWalk;
 
+// Kernel interface file systems (proc, sysfs, cgroup, ...) that hold no user files: a
+// recursive walk never enters one (statfs's f_type).
+bool IsPseudoFileSystemType(long statfsType);
+
 // Descriptor numbers still free below the process's limit (counted from the lowest free
 // one); SIZE_MAX without a limit. A walk keeps half of them at most.
 std::size_t SpareDescriptors();

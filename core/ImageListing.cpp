@@ -57,7 +57,7 @@ ImageRow CountedRow(ProbedFile &file, ImageListTotals &totals)
     return row;
 }
 
-// The files of one folder, as ListFiles lists them, straight to the probe.
+// The files of one folder, in the walk's order, straight to the probe.
 class StreamingVisitor : public FolderVisitor {
 public:
     StreamingVisitor(OrderedProbe &probe, ImageListTotals &totals) : probe_(probe), totals_(totals) {}

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/probe/ImageSize.h"
+
 namespace quillet {
 
 // Indexes into ImageExtensions; the order is fixed, other tables depend on it.
@@ -40,16 +42,6 @@ inline constexpr int EightKindCount = 10;
 inline constexpr std::string_view ImageExtensions[ImageKindCount] = {
     "", ".cur", ".ico", ".bmp", ".jpg", ".jpeg", ".gif", ".png", ".emf", ".wmf",
     ".webp", ".avif", ".heic", ".heif", ".jxl", ".tif", ".tiff", ".svg"};
-
-// Width and height in pixels; 0 in either means "not known". Unreadable says that the
-// file exists and has a supported extension but could not be opened or read.
-struct ImageSize {
-    std::uint32_t Width = 0;
-    std::uint32_t Height = 0;
-    bool Unreadable = false;
-
-    bool operator==(const ImageSize &) const = default;
-};
 
 // The kind of a file name, by its extension alone (ASCII case ignored).
 ImageKind KindOfName(std::string_view fileName);

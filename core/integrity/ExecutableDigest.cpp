@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/io/RegularFile.h"
+
 namespace quillet {
 
 namespace {
@@ -46,27 +48,9 @@ private:
     gcry_md_hd_t handle_ = nullptr;
 };
 
-// pread that retries on EINTR and fills count bytes unless the file ends first.
-ssize_t ReadAt(int fd, void *buffer, std::size_t count, std::uint64_t offset)
-{
-    auto *bytes = static_cast<char *>(buffer);
-    std::size_t filled = 0;
-    while (filled < count) {
-        const ssize_t got = ::pread(fd, bytes + filled, count - filled, off_t(offset + filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        filled += std::size_t(got);
-    }
-    return ssize_t(filled);
-}
-
 bool ReadExactlyAt(int fd, void *buffer, std::size_t count, std::uint64_t offset)
 {
-    return ReadAt(fd, buffer, count, offset) == ssize_t(count);
+    return ReadFullyAt(fd, buffer, count, offset) == ssize_t(count);
 }
 
 // Field reader for either byte order.
@@ -136,7 +120,7 @@ struct Header {
 Header ReadHeader(int fd)
 {
     Header header;
-    const ssize_t got = ReadAt(fd, header.bytes, sizeof header.bytes, 0);
+    const ssize_t got = ReadFullyAt(fd, header.bytes, sizeof header.bytes, 0);
     if (got < 0) {
         header.error = QStringLiteral("it cannot be read (%1)").arg(ErrorText(errno));
         return header;
@@ -308,7 +292,7 @@ DigestRead ComputeExecutableDigest(int fd, const ExecutableLayout &layout, std::
         while (done < segment.FileSize) {
             const std::uint64_t at = segment.Offset + done;
             const std::size_t count = std::size_t(std::min<std::uint64_t>(blockSize, segment.FileSize - done));
-            const ssize_t got = ReadAt(fd, block.data(), count, at);
+            const ssize_t got = ReadFullyAt(fd, block.data(), count, at);
             if (got < 0) {
                 result.Error = QStringLiteral("it cannot be read (%1)").arg(ErrorText(errno));
                 return result;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include <fcntl.h>
@@ -112,6 +113,26 @@ ssize_t ReadFully(int fd, void *buffer, std::size_t count)
         if (got == 0)
             break;
         filled += std::size_t(got);
+    }
+    return ssize_t(filled);
+}
+
+ssize_t ReadFullyAt(int fd, void *buffer, std::size_t count, std::uint64_t offset, ShortRead shortRead)
+{
+    constexpr std::uint64_t largestOffset = std::uint64_t(std::numeric_limits<off_t>::max());
+    if (offset > largestOffset || count > largestOffset - offset)
+        return 0;
+    auto *bytes = static_cast<char *>(buffer);
+    std::size_t filled = 0;
+    while (filled < count) {
+        const ssize_t got = ::pread(fd, bytes + filled, count - filled, off_t(offset + filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        filled += std::size_t(got);
+        if (got == 0 || (shortRead == ShortRead::IsEnd && filled < count))
+            break;
     }
     return ssize_t(filled);
 }

@@ -69,6 +69,20 @@ FileDescriptor OpenListedFile(int dirFd, const char *name);
 // Returns the bytes read, or -1 with errno.
 ssize_t ReadFully(int fd, void *buffer, std::size_t count);
 
+// How a positional read takes a piece shorter than it asked for.
+enum class ShortRead : std::uint8_t {
+    ReadOn,  // asks again: only a read of nothing is the end of the file
+    IsEnd,   // the end of the file, as a regular file's short read is: spares the call
+             // that would confirm it, a round trip on a network volume for every small
+             // file of a listing (the header probe)
+};
+
+// The same at an offset (pread), without moving the file's position. An offset that no
+// file can reach (past the largest off_t) reads nothing. Returns the bytes read, or -1
+// with errno.
+ssize_t ReadFullyAt(int fd, void *buffer, std::size_t count, std::uint64_t offset,
+                    ShortRead shortRead = ShortRead::ReadOn);
+
 // write() that retries on EINTR and goes on until count bytes are written. False with
 // errno on a failure (EIO for a write that takes nothing, which would otherwise spin).
 bool WriteFully(int fd, const void *buffer, std::size_t count);

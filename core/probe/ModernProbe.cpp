@@ -1,9 +1,9 @@
 #include "core/probe/ModernProbe.h"
 
-#include <cerrno>
 #include <memory>
 
-#include <unistd.h>
+#include "core/io/RegularFile.h"
+#include "core/text/AsciiCase.h"
 
 namespace quillet {
 
@@ -19,18 +19,6 @@ constexpr Extension Extensions[] = {
     {".tiff", ModernFormat::Tiff}, {".svg", ModernFormat::Svg},
 };
 
-// pread that retries on EINTR and refuses offsets no file has. -1 on a failure.
-ssize_t ReadAt(int fd, void *buffer, size_t count, std::uint64_t offset)
-{
-    if (offset > probe::LargestFileOffset - count)
-        return 0;
-    for (;;) {
-        const ssize_t n = ::pread(fd, buffer, count, off_t(offset));
-        if (n >= 0 || errno != EINTR)
-            return n;
-    }
-}
-
 }  // namespace
 
 ModernFormat ModernFormatOfName(std::string_view fileName)
@@ -42,7 +30,7 @@ ModernFormat ModernFormatOfName(std::string_view fileName)
     if (dot == std::string_view::npos)
         return ModernFormat::None;
     for (const Extension &e : Extensions) {
-        if (probe::EqualsIgnoringAsciiCase(fileName.substr(dot), e.text))
+        if (EqualsIgnoringAsciiCase(fileName.substr(dot), e.text))
             return e.format;
     }
     return ModernFormat::None;
@@ -57,7 +45,7 @@ ModernFormat ProbeModernKind(int fd, std::string_view fileName, ImageSize &size)
     // Left uninitialised: only the bytes that the read delivers are looked at.
     const size_t prefix = ModernPrefixSize(format);
     const std::unique_ptr<unsigned char[]> buffer(new unsigned char[prefix]);
-    const ssize_t n = ReadAt(fd, buffer.get(), prefix, 0);
+    const ssize_t n = ReadFullyAt(fd, buffer.get(), prefix, 0, ShortRead::IsEnd);
     if (n < 0) {
         size.Unreadable = true;
         return format;
@@ -66,7 +54,7 @@ ModernFormat ProbeModernKind(int fd, std::string_view fileName, ImageSize &size)
 
     bool failed = false;
     const probe::ReadAtFunction readAt = [&](std::uint64_t offset, void *buf, size_t len) -> size_t {
-        const ssize_t got = ReadAt(fd, buf, len, offset);
+        const ssize_t got = ReadFullyAt(fd, buf, len, offset, ShortRead::IsEnd);
         failed = failed || got < 0;
         return got > 0 ? size_t(got) : 0;
     };

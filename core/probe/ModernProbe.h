@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/ImageProbe.h"
+#include "core/probe/ImageSize.h"
 #include "core/probe/ProbeBytes.h"
 
 namespace quillet {

@@ -1,6 +1,8 @@
 #pragma once
-// Byte-order reads and a case-blind compare for the header readers, and the file view they read through: the
-// prefix already in memory, and a bounded read at an offset for what lies past it.
+// The one set of byte-order reads and range checks for everything that takes a file's
+// bytes apart (the header readers, the cursor reader), and the file view the header
+// readers read through: the prefix already in memory, and a bounded read at an offset for
+// what lies past it. Header-only, so that any module may use it without a link.
 
 #include <algorithm>
 #include <cstddef>
@@ -8,7 +10,6 @@
 #include <functional>
 #include <limits>
 #include <span>
-#include <string_view>
 #include <vector>
 
 namespace quillet::probe {
@@ -37,12 +38,6 @@ inline std::uint16_t Le16(const unsigned char *p) { return std::uint16_t(p[0] | 
 inline std::uint32_t Le24(const unsigned char *p) { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16; }
 inline std::uint32_t Le32(const unsigned char *p) { return Le24(p) | std::uint32_t(p[3]) << 24; }
 inline std::uint64_t Le64(const unsigned char *p) { return Le32(p) | std::uint64_t(Le32(p + 4)) << 32; }
-
-inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 // A file seen through its prefix and a read callback: ranges inside the prefix cost
 // nothing, the rest is read into a buffer of this view.

@@ -15,6 +15,7 @@
 #include <QXmlStreamReader>
 
 #include "core/probe/ModernProbe.h"
+#include "core/text/AsciiCase.h"
 
 namespace quillet::probe {
 

@@ -6,12 +6,15 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "BadInput.h"
 #include "core/ImageProbe.h"
 #include "core/fileops/CopyEngine.h"
+#include "core/io/RegularFile.h"
 #include "core/settings/QuilletError.h"
 #include "core/settings/Settings.h"
 #include "core/text/Language.h"
@@ -197,6 +200,42 @@ private slots:
         QList<QByteArray> lines = run.Text.trimmed().split('\n');
         std::sort(lines.begin(), lines.end());
         QCOMPARE(lines, (QList<QByteArray>{"0", "JPG\t0\t0\tone.jpg", "JPG\t0\t0\ttwo.jpg", "PNG\t3\t2\tsmall.png"}));
+    }
+
+    // The one positional read of the probe and the digest: it fills what the file holds,
+    // and an offset beyond any file reads nothing rather than failing (the readers take a
+    // failure for an unreadable file).
+    void readFullyAtStaysInBounds_data()
+    {
+        QTest::addColumn<quint64>("offset");
+        QTest::addColumn<quint64>("count");
+        QTest::addColumn<QByteArray>("expected");
+        const quint64 largest = quint64(std::numeric_limits<off_t>::max());
+        QTest::newRow("whole") << quint64(0) << quint64(10) << QByteArray("0123456789");
+        QTest::newRow("inside") << quint64(3) << quint64(4) << QByteArray("3456");
+        QTest::newRow("running past the end") << quint64(7) << quint64(100) << QByteArray("789");
+        QTest::newRow("at the end") << quint64(10) << quint64(4) << QByteArray();
+        QTest::newRow("at the largest offset") << largest << quint64(4) << QByteArray();
+        QTest::newRow("ending past the largest offset") << largest - 2 << quint64(4) << QByteArray();
+        QTest::newRow("past any offset") << ~quint64(0) << quint64(4) << QByteArray();
+    }
+    void readFullyAtStaysInBounds()
+    {
+        QFETCH(quint64, offset);
+        QFETCH(quint64, count);
+        Scratch scratch;
+        const FileDescriptor file = OpenRegularFile(scratch.Write("digits", "0123456789"));
+        QVERIFY(file.valid());
+        // A regular file's short read is its end: both ways of taking it agree.
+        for (const ShortRead shortRead : {ShortRead::ReadOn, ShortRead::IsEnd}) {
+            QByteArray got(qsizetype(count), '\0');
+            const ssize_t n = ReadFullyAt(file.get(), got.data(), std::size_t(count), offset, shortRead);
+            QVERIFY2(n >= 0, std::strerror(errno));
+            got.truncate(qsizetype(n));
+            QTEST(got, "expected");
+        }
+        char byte = 0;
+        QCOMPARE(ReadFullyAt(-1, &byte, 1, 0), ssize_t(-1));
     }
 
     // A settings file that is no regular file of a sane size: the start goes on with the

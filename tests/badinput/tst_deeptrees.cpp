@@ -15,11 +15,11 @@
 #include <memory>
 
 #include "BadInput.h"
-#include "core/FileListing.h"
 #include "core/FolderWalk.h"
 #include "core/ImageListing.h"
 #include "core/stats/FolderScan.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WalkRecord.h"
 
 using namespace quillet;
 using namespace quillet::test;
@@ -173,15 +173,13 @@ private slots:
         QCOMPARE(scan.FolderRows[0].Key, std::string("../d/"));
         QCOMPARE(scan.FolderRows[1].Key, bottomKey);
 
-        FileList list;
-        ListFilesCounters counters;
-        ListFiles(top, list, FilterMasks(0), true, ListedValue::Size, 0, counters);
-        QCOMPARE(counters.FoldersVisited, std::uint64_t(depth + 1));
-        QCOMPARE(list.size(), 2u);
-        const std::size_t bottom = list[0].Name == "bottom.png" ? 0 : 1;
-        QCOMPARE(list.Path(bottom), top + bottomKey.substr(3) + "bottom.png");
-        QCOMPARE(list[bottom].Value, std::uint64_t(png.size()));
-        QCOMPARE(list.Folders.size(), 2u);
+        const WalkRecord walk = RecordWalk(top, FilterMasks(0), true);
+        QCOMPARE(walk.Folders, std::uint64_t(depth + 1));
+        QCOMPARE(walk.Files.size(), 2u);
+        const std::size_t bottom = walk.Files[0].ends_with("/bottom.png") ? 0 : 1;
+        QCOMPARE(walk.Files[bottom], top + bottomKey.substr(3) + "bottom.png");
+        // The bottom folder is open to the visitor, however deep: the file is read there.
+        QCOMPARE(walk.Sizes[bottom], std::int64_t(png.size()));
 
         const ScanOutput out = RunQuilletScan({"--recursive", top});
         QCOMPARE(out.Status, 0);
@@ -234,20 +232,16 @@ private slots:
         ReferenceWalk(topFd, top, expected);
         ::close(topFd);
 
-        FileList list;
-        ListFilesCounters counters;
-        ListFiles(top, list, "PNG;", true, ListedValue::Nothing, 0, counters);
-        std::vector<std::string> listed;
-        for (std::size_t i = 0; i < list.size(); ++i)
-            listed.push_back(list.Path(i));
-        QCOMPARE(listed.size(), expected.size());
-        QCOMPARE(listed, expected);
-        QCOMPARE(counters.FoldersVisited, std::uint64_t(depth + 1 + (depth / 5 + 1)));
+        const WalkRecord walk = RecordWalk(top, "PNG;", true);
+        QCOMPARE(walk.Files.size(), expected.size());
+        QCOMPARE(walk.Files, expected);
+        QCOMPARE(walk.Folders, std::uint64_t(depth + 1 + (depth / 5 + 1)));
+        QVERIFY(std::none_of(walk.Sizes.begin(), walk.Sizes.end(), [](std::int64_t size) { return size < 0; }));
 
         ScanResults scan;
         ScanFolder(top, FilterMasks(0), scan);
         QCOMPARE(scan.ScanFound, std::uint64_t(expected.size()));
-        QCOMPARE(scan.ScanFolders, counters.FoldersVisited);
+        QCOMPARE(scan.ScanFolders, walk.Folders);
     }
 
     // Under the usual desktop limit of 1,024 open files, and with only a handful of
@@ -286,10 +280,9 @@ private slots:
             if (scan.ScanFolders != levels || scan.ScanFound != levels || scan.ReadErrors != 0 ||
                 scan.FolderRows.size() != levels)
                 return 1;
-            FileList list;
-            ListFilesCounters counters;
-            ListFiles(top, list, FilterMasks(0), true, ListedValue::Size, 0, counters);
-            if (counters.FoldersVisited != levels || list.size() != levels)
+            const WalkRecord walk = RecordWalk(top, FilterMasks(0), true);
+            if (walk.Folders != levels || walk.Files.size() != levels ||
+                std::any_of(walk.Sizes.begin(), walk.Sizes.end(), [](std::int64_t size) { return size < 0; }))
                 return 2;
             return 0;
         });

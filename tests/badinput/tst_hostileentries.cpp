@@ -17,6 +17,7 @@
 #include "core/ImageListing.h"
 #include "core/stats/FolderScan.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WalkRecord.h"
 
 using namespace quillet;
 using namespace quillet::test;
@@ -376,13 +377,10 @@ private slots:
         QCOMPARE(scan.FolderRows.back().Key, key);
         QCOMPARE(scan.FolderRows.back().Images, 1u);
 
-        FileList list;
-        ListFilesCounters counters;
-        ListFiles(top, list, FilterMasks(0), true, ListedValue::Size, 0, counters);
-        QCOMPARE(counters.FoldersVisited, std::uint64_t(depth + 1));
-        QCOMPARE(list.size(), 1u);
-        QCOMPARE(list.Path(0), WithTrailingSlash(top) + key.substr(3) + "bottom.png");
-        QCOMPARE(list[0].Value, std::uint64_t(png.size()));
+        const WalkRecord walk = RecordWalk(top, FilterMasks(0), true);
+        QCOMPARE(walk.Folders, std::uint64_t(depth + 1));
+        QCOMPARE(walk.Files, std::vector<std::string>{WithTrailingSlash(top) + key.substr(3) + "bottom.png"});
+        QCOMPARE(walk.Sizes, std::vector<std::int64_t>{png.size()});
 
         RemoveContents(top);
     }

@@ -183,7 +183,7 @@ void TKavoTreeView::BuildDriveTree(const std::string &rootPath, const QIcon &roo
     SetCurrentNode(root);
 
     SubfolderList subfolders;
-    ListSubfolders(NodePath(root, true), subfolders, 0, true);
+    ListSubfolders(NodePath(root, true), subfolders, true);
     FillNode(root, subfolders);
 
     const bool wasLoading = Loading();
@@ -213,7 +213,7 @@ void TKavoTreeView::ExpandNode(QTreeWidgetItem *node)
                 (*hook)(false);
         }
     } busyEnd{showBusy ? &BusyHook : nullptr};
-    ListSubfolders(path, subfolders, 0, true);
+    ListSubfolders(path, subfolders, true);
     FillNode(node, subfolders);
 }
 
@@ -335,7 +335,7 @@ void TKavoTreeView::ReadInBackground(QTreeWidgetItem *node, std::function<void()
         });
     });
     job->Start([path, shared](JobControl &control) {
-        ListSubfolders(path, *shared, 0, true, [&control] { return control.Cancelled(); });
+        ListSubfolders(path, *shared, true, [&control] { return control.Cancelled(); });
     });
 }
 
