@@ -409,19 +409,7 @@ void FallbackOnDescriptor(int fd, ImageKind &kind, ImageSize &size)
 
 }  // namespace
 
-ImageKind KindOfName(std::string_view fileName)
-{
-    size_t slash = fileName.rfind('/');
-    if (slash != std::string_view::npos)
-        fileName.remove_prefix(slash + 1);
-    size_t dot = fileName.rfind('.');
-    std::string_view ext = dot == std::string_view::npos ? std::string_view() : fileName.substr(dot);
-    for (int k = 0; k < ImageKindCount; ++k) {
-        if (EqualsIgnoringAsciiCase(ext, ImageExtensions[k]))
-            return ImageKind(k);
-    }
-    return ikNone;
-}
+ImageKind KindOfName(std::string_view fileName) { return KindOfExtension(fileName); }
 
 ImageKind ProbeImageSize(const std::string &path, ImageSize &size)
 {
@@ -430,19 +418,8 @@ ImageKind ProbeImageSize(const std::string &path, ImageSize &size)
 
 namespace {
 
-// Two kinds that are one format under two extensions.
-bool SameFormat(ImageKind a, ImageKind b)
-{
-    auto format = [](ImageKind kind) {
-        switch (kind) {
-        case ikJpeg: return ikJpg;
-        case ikTiff: return ikTif;
-        case ikHeif: return ikHeic;
-        default: return kind;
-        }
-    };
-    return format(a) == format(b);
-}
+// Two kinds that are one format under two extensions: one row of the kinds' table.
+bool SameFormat(ImageKind a, ImageKind b) { return a == b || (RowOfKind(a) && RowOfKind(a) == RowOfKind(b)); }
 
 // Sizes the open regular file fd as a file of kind; may set the kind to ikNone when the
 // whole-picture fallback finds no picture.
@@ -565,9 +542,8 @@ namespace {
 
 ImageKind ProbeOpenFile(int fd, ImageKind kind, ImageSize &size)
 {
-    if (kind >= EightKindCount) {
-        // The newer kinds read their own headers; the extension names the reader.
-        ProbeModernKind(fd, ImageExtensions[kind], size);
+    if (ProbeModernKind(fd, kind, size) != ModernFormat::None) {
+        // The newer kinds read their own headers, the table names the reader.
         return kind;
     }
 

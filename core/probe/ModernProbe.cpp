@@ -9,16 +9,6 @@ namespace quillet {
 
 namespace {
 
-struct Extension {
-    std::string_view text;
-    ModernFormat format;
-};
-constexpr Extension Extensions[] = {
-    {".webp", ModernFormat::Webp}, {".avif", ModernFormat::Heif}, {".heic", ModernFormat::Heif},
-    {".heif", ModernFormat::Heif}, {".jxl", ModernFormat::Jxl},   {".tif", ModernFormat::Tiff},
-    {".tiff", ModernFormat::Tiff}, {".svg", ModernFormat::Svg},
-};
-
 // pread that retries on EINTR and refuses offsets no file has. -1 on a failure.
 ssize_t ReadAt(int fd, void *buffer, size_t count, std::uint64_t offset)
 {
@@ -33,24 +23,46 @@ ssize_t ReadAt(int fd, void *buffer, size_t count, std::uint64_t offset)
 
 }  // namespace
 
-ModernFormat ModernFormatOfName(std::string_view fileName)
+ModernFormat ModernFormatOf(HeaderReader reader)
 {
-    const size_t slash = fileName.rfind('/');
-    if (slash != std::string_view::npos)
-        fileName.remove_prefix(slash + 1);
-    const size_t dot = fileName.rfind('.');
-    if (dot == std::string_view::npos)
-        return ModernFormat::None;
-    for (const Extension &e : Extensions) {
-        if (probe::EqualsIgnoringAsciiCase(fileName.substr(dot), e.text))
-            return e.format;
+    switch (reader) {
+    case HeaderReader::Webp: return ModernFormat::Webp;
+    case HeaderReader::IsoMedia: return ModernFormat::Heif;
+    case HeaderReader::Jxl: return ModernFormat::Jxl;
+    case HeaderReader::Tiff: return ModernFormat::Tiff;
+    case HeaderReader::Svg: return ModernFormat::Svg;
+    default: return ModernFormat::None;
     }
-    return ModernFormat::None;
+}
+
+namespace {
+
+ModernFormat FormatOfKind(ImageKind kind)
+{
+    const KindExtension *extension = ExtensionOfKind(kind);
+    return extension ? ModernFormatOf(extension->Reader) : ModernFormat::None;
+}
+
+ModernFormat ProbeModernFormat(int fd, ModernFormat format, ImageSize &size);
+
+}  // namespace
+
+ModernFormat ModernFormatOfName(std::string_view fileName) { return FormatOfKind(KindOfExtension(fileName)); }
+
+ModernFormat ProbeModernKind(int fd, ImageKind kind, ImageSize &size)
+{
+    return ProbeModernFormat(fd, FormatOfKind(kind), size);
 }
 
 ModernFormat ProbeModernKind(int fd, std::string_view fileName, ImageSize &size)
 {
-    const ModernFormat format = ModernFormatOfName(fileName);
+    return ProbeModernFormat(fd, ModernFormatOfName(fileName), size);
+}
+
+namespace {
+
+ModernFormat ProbeModernFormat(int fd, ModernFormat format, ImageSize &size)
+{
     if (format == ModernFormat::None)
         return format;
     size = ImageSize{};
@@ -93,5 +105,7 @@ ModernFormat ProbeModernKind(int fd, std::string_view fileName, ImageSize &size)
         size = ImageSize{0, 0, true};
     return format;
 }
+
+}  // namespace
 
 }  // namespace quillet
