@@ -418,8 +418,17 @@ ImageKind ProbeImageSize(const std::string &path, ImageSize &size)
 
 namespace {
 
-// Two kinds that are one format under two extensions: one row of the kinds' table.
-bool SameFormat(ImageKind a, ImageKind b) { return a == b || (RowOfKind(a) && RowOfKind(a) == RowOfKind(b)); }
+// Two kinds that are one format under two extensions: one row of the kinds' table
+// (".tif", ".tiff"), or two rows that Qt decodes alike (".jpg", ".jpeg", which differ
+// only in how their size is read).
+bool SameFormat(ImageKind a, ImageKind b)
+{
+    const KindRow *rowA = RowOfKind(a), *rowB = RowOfKind(b);
+    if (a == b || (rowA && rowA == rowB))
+        return true;
+    return rowA && rowB && rowA->Drawing == KindDrawing::InProcess && rowB->Drawing == KindDrawing::InProcess &&
+           rowA->Decoder == rowB->Decoder;
+}
 
 // Sizes the open regular file fd as a file of kind; may set the kind to ikNone when the
 // whole-picture fallback finds no picture.
