@@ -53,19 +53,13 @@ With --recursive, scans FOLDER with all its subfolders (hidden ones included, li
 to folders not followed) as Quillet's "Statistics by folders" does, and prints
 the lines of its statistics window, one LABEL<TAB>VALUE line each, then an empty
 line and the per-folder table: a header, then one line per folder holding images:
-  COUNT<TAB>I<TAB>B<TAB>G<TAB>J<TAB>Je<TAB>P<TAB>E<TAB>W<TAB>FOLDER
-where each of the eight kind columns holds its mark when the folder has an image
-of that kind and is empty otherwise (with --kinds all, the columns
-Wp, A, H, X, T and S of the newer kinds follow W); FOLDER is ".." for FOLDER itself
+  COUNT<TAB>@MARKS@<TAB>FOLDER
+@COLUMNS@
 and "../SUB/PATH/" for a subfolder. Numbers are printed without digit grouping.
 
 Options:
-  --kinds SET      which kinds are listed: "eight" (the default) for ICO, BMP, GIF,
-                   JPG, JPEG, PNG, EMF and WMF, as the program's window shows
-                   them; "all" adds WEBP, AVIF, HEIC (.heic, .heif), JXL, TIFF
-                   (.tif, .tiff) and SVG, as the window does with "More kinds"
-  --filter KIND    only files of one kind: ICO, BMP, GIF, JPG, JPEG, PNG, EMF or WMF;
-                   with --kinds all also WEBP, AVIF, HEIC, JXL, TIFF or SVG
+@KINDS@
+@FILTER@
   --tree           list every image of each FOLDER and all its subfolders (hidden
                    ones included, links to folders not followed), in the walk's
                    order, depth first; PATH is the file's path below FOLDER
@@ -131,11 +125,76 @@ be written.
 constexpr std::string_view SizeClassNames[SizeClassCount] = {"other", "unknown", "16", "24", "32",
                                                              "48",    "64",      "128", "256"};
 
-std::string KindChoices(bool moreKinds)
+std::string KindChoices(const KindSet &kinds) { return kinds.NameList("or"); }
+
+// text as lines of at most HelpWidth characters, broken at blanks; every line but the
+// first indented by indent blanks (the first stands after its head).
+constexpr std::size_t HelpWidth = 84;
+std::string Wrapped(std::string_view head, std::string_view text, std::size_t indent)
 {
-    return moreKinds ? "ICO, BMP, GIF, JPG, JPEG, PNG, EMF, WMF, WEBP, AVIF, HEIC, JXL, TIFF or SVG"
-                     : "ICO, BMP, GIF, JPG, JPEG, PNG, EMF or WMF";
+    std::string out(head);
+    std::size_t column = head.size();
+    bool first = true;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        const std::string_view word = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (!first && column + 1 + word.size() > HelpWidth) {
+            out += '\n' + std::string(indent, ' ');
+            column = indent;
+        } else if (!first) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        first = false;
+    }
+    return out;
 }
+
+}  // namespace
+
+std::string ScanHelpText(KindTable table)
+{
+    const KindSet eight(table, false), all(table, true);
+    std::string marks, newerMarks, lastEightMark;
+    for (int group = 1; group < all.ShownGroupCount(); ++group) {
+        const KindRow &row = all.Row(group);
+        if (!row.More) {
+            marks += (marks.empty() ? "" : "<TAB>") + std::string(row.Mark);
+            lastEightMark = row.Mark;
+        }
+    }
+    std::vector<std::string_view> newer;
+    for (int group = 1; group < all.ShownGroupCount(); ++group) {
+        if (all.Row(group).More)
+            newer.push_back(all.Row(group).Mark);
+    }
+    for (std::size_t i = 0; i < newer.size(); ++i)
+        newerMarks += (i == 0 ? "" : i + 1 == newer.size() ? " and " : ", ") + std::string(newer[i]);
+    const std::string columns = Wrapped(
+        "", "where each of the kind columns holds its mark when the folder has an image of that kind and is "
+            "empty otherwise (with --kinds all, the columns " + newerMarks + " of the newer kinds follow " +
+            lastEightMark + "); FOLDER is \"..\" for FOLDER itself", 0);
+    const std::string kinds = Wrapped(
+        "  --kinds SET      ", "which kinds are listed: \"eight\" (the default) for " + eight.NameList("and") +
+                                ", as the program's window shows them; \"all\" adds " +
+                                all.NameList("and", true, true) + ", as the window does with \"More kinds\"", 19);
+    const std::string filter = Wrapped("  --filter KIND    ", "only files of one kind: " + eight.NameList("or") +
+                                                              "; with --kinds all also " + all.NameList("or", true),
+                                       19);
+    std::string help = Usage;
+    for (const auto &[mark, text] : {std::pair<std::string_view, const std::string &>{"@MARKS@", marks},
+                                     {"@COLUMNS@", columns}, {"@KINDS@", kinds}, {"@FILTER@", filter}}) {
+        const std::size_t at = help.find(mark);
+        if (at != std::string::npos)
+            help.replace(at, mark.size(), text);
+    }
+    return help;
+}
+
+namespace {
 const std::string SortKeyChoices = "ext, width, height or name";
 
 // The value of "--name VALUE" or "--name=VALUE"; none when arg is another option or the
@@ -176,13 +235,13 @@ void AddTotals(ImageListTotals &sum, const ImageListTotals &part)
 std::string KindText(const ImageRow &row, ProbeRule rule)
 {
     if (rule == ProbeRule::ByContent && row.Kind != ikNone && row.Kind != KindOfName(row.Name))
-        return AsciiUpperCopy(ImageExtensions[row.Kind].substr(1));
+        return AsciiUpperCopy(ExtensionText(row.Kind).substr(1));
     const std::string_view name = std::string_view(row.Name).substr(row.Name.rfind('/') + 1);
     const size_t dot = name.rfind('.');
     return AsciiUpperCopy(dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1));
 }
 
-void WriteTotals(ScanWriter &writer, std::uint64_t rows, const ImageListTotals &totals, bool moreKinds)
+void WriteTotals(ScanWriter &writer, std::uint64_t rows, const ImageListTotals &totals, const KindSet &kinds)
 {
     auto line = [&](std::string_view label, std::uint64_t value) {
         writer.Label(label, std::to_string(value));
@@ -192,9 +251,11 @@ void WriteTotals(ScanWriter &writer, std::uint64_t rows, const ImageListTotals &
     line("Files seen", totals.FilesSeen);
     line("Rows", rows);
     // Kinds beyond the set shown appear only where reading by content found them.
-    for (int g = 0; g < ImageGroupCount; ++g) {
-        if (g < ShownGroupCount(moreKinds) || totals.GroupCounts[g] > 0)
-            line("Kind " + std::string(g == 0 ? std::string_view("none") : ImageGroupNames[g]), totals.GroupCounts[g]);
+    line("Kind none", totals.GroupCounts[igNone]);
+    const KindSet whole(kinds.Table(), true);
+    for (int g = 1; g < whole.ShownGroupCount(); ++g) {
+        if (kinds.Lists(g) || totals.GroupCounts[g] > 0)
+            line("Kind " + std::string(whole.Row(g).Name), totals.GroupCounts[g]);
     }
     for (int c = 0; c < SizeClassCount; ++c)
         line("Size " + std::string(SizeClassNames[c]), totals.SizeClassCounts[c]);
@@ -227,13 +288,13 @@ void WriteStatistics(ScanWriter &writer, const ScanResults &scan)
     }
 }
 
-void WriteFolderTable(ScanWriter &writer, const ScanResults &scan, bool moreKinds)
+void WriteFolderTable(ScanWriter &writer, const ScanResults &scan, const KindSet &set)
 {
     const FolderTableTexts &texts = StatDirTexts();
-    const int groups = ShownGroupCount(moreKinds);
+    const int groups = set.ShownGroupCount();
     std::vector<std::string_view> marks, kinds;
     for (int group = 1; group < groups; ++group)
-        marks.emplace_back(GroupMarks[group]);
+        marks.emplace_back(set.Row(group).Mark);
     writer.Break();
     const std::string files = texts.filesColumn[English].toStdString();
     const std::string folder = texts.folderColumn[English].toStdString();
@@ -244,8 +305,8 @@ void WriteFolderTable(ScanWriter &writer, const ScanResults &scan, bool moreKind
         marks.clear();
         kinds.clear();
         for (int group = 1; group < groups; ++group) {
-            marks.emplace_back(row.HasGroup(group) ? GroupMarks[group] : "");
-            kinds.emplace_back(row.HasGroup(group) ? ImageGroupNames[group] : std::string_view());
+            marks.emplace_back(row.HasGroup(group) ? set.Row(group).Mark : std::string_view());
+            kinds.emplace_back(row.HasGroup(group) ? set.Row(group).Name : std::string_view());
         }
         writer.Folder(row.Images, marks, kinds, row.Key);
     }
@@ -307,7 +368,7 @@ private:
 class OperandListing {
 public:
     OperandListing(ScanWriter &writer, std::FILE *err, const RowListing &listing, bool prefixed, bool keepRows)
-        : writer_(writer), err_(err), listing_(listing), masks_(FilterMasks(listing.FilterIndex, listing.MoreKinds)),
+        : writer_(writer), err_(err), listing_(listing), masks_(FilterMasks(listing.FilterIndex, listing.Kinds)),
           prefixed_(prefixed), keepRows_(keepRows)
     {
     }
@@ -384,14 +445,14 @@ private:
             return;
         ImageRow row;
         row.Kind = ProbeImageSizeAt(AT_FDCWD, file.c_str(), row.Size, ProbeTarget::AnyName, listing_.Rule);
-        row.Group = KindToGroup(row.Kind);
+        row.Group = KindToGroup(row.Kind, listing_.Kinds.Table());
         if (!named && row.Size.Unreadable)
             return Warn(file, nullptr);
         if (!named) {
             // By content: listed when the bytes show a kind of the filter's.
             const int group = row.Group;
             const bool shown = listing_.FilterIndex > 0 ? group == listing_.FilterIndex
-                                                        : group > 0 && group < ShownGroupCount(listing_.MoreKinds);
+                                                        : listing_.Kinds.Lists(group);
             if (!shown)
                 return;
         }
@@ -449,10 +510,12 @@ bool ReadNameList(const std::string &list, bool nulSeparated, const std::functio
 
 }  // namespace
 
-int RunScanCommandWith(ScanReportWriter writeReport, int argc, char **argv, std::FILE *out, std::FILE *err)
+int RunScanCommandWith(ScanReportWriter writeReport, int argc, char **argv, std::FILE *out, std::FILE *err,
+                       KindTable table)
 {
     std::optional<std::string_view> filterName;
     RowListing listing;
+    listing.Kinds = KindSet(table, false);
     bool count = false;
     bool recursive = false;
     std::optional<std::string> reportPath;
@@ -470,7 +533,7 @@ int RunScanCommandWith(ScanReportWriter writeReport, int argc, char **argv, std:
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
-            WriteText(out, Usage);
+            WriteText(out, ScanHelpText(table));
             return 0;
         } else if (arg == "--version") {
             WriteText(out, "quillet-scan " QUILLET_VERSION "\n");
@@ -509,7 +572,7 @@ int RunScanCommandWith(ScanReportWriter writeReport, int argc, char **argv, std:
         } else if (std::optional<std::string_view> set = OptionValue(arg, "--kinds", i, argc, argv)) {
             if (*set != "eight" && *set != "all")
                 return Fail(err, "unknown set of kinds \"" + std::string(*set) + "\"; use eight or all");
-            listing.MoreKinds = *set == "all";
+            listing.Kinds = KindSet(table, *set == "all");
         } else if (std::optional<std::string_view> kind = OptionValue(arg, "--filter", i, argc, argv)) {
             filterName = kind;
         } else if (arg == "--report") {
@@ -523,17 +586,17 @@ int RunScanCommandWith(ScanReportWriter writeReport, int argc, char **argv, std:
         } else if (arg == "--sort" || arg == "--filter") {
             return Fail(err, std::string(arg) + " needs " +
                                  (arg == "--sort" ? "a key: " + SortKeyChoices
-                                                  : "a kind: " + KindChoices(listing.MoreKinds)));
+                                                  : "a kind: " + KindChoices(listing.Kinds)));
         } else {
             return Fail(err, "unknown option \"" + std::string(arg) + "\" (see --help)");
         }
     }
     // The kind is looked up among the set --kinds chose, wherever that option stands.
     if (filterName) {
-        listing.FilterIndex = FilterIndexOfName(*filterName, listing.MoreKinds);
+        listing.FilterIndex = FilterIndexOfName(*filterName, listing.Kinds);
         if (listing.FilterIndex < 0)
             return Fail(err, "unknown kind \"" + std::string(*filterName) + "\"; use " +
-                                 KindChoices(listing.MoreKinds));
+                                 KindChoices(listing.Kinds));
     }
     if (descending && !sort.IsSorted())
         return Fail(err, "--desc needs --sort (see --help)");
@@ -572,16 +635,16 @@ int RunScanCommandWith(ScanReportWriter writeReport, int argc, char **argv, std:
         ScanResults scan;
         const std::string scanned = AbsoluteFolder(folder);
         WarningScanStep warnings(err, scanned);
-        ScanFolder(scanned, FilterMasks(listing.FilterIndex, listing.MoreKinds), scan, &warnings, 0, listing.Rule);
+        ScanFolder(scanned, FilterMasks(listing.FilterIndex, listing.Kinds), scan, &warnings, 0, listing.Rule);
         // The report first: when it cannot be written, nothing is printed either.
         if (reportPath) {
-            std::string error = writeReport ? writeReport(scan, *reportPath, *rtf, listing.MoreKinds)
+            std::string error = writeReport ? writeReport(scan, *reportPath, *rtf, listing.Kinds)
                                             : "cannot write the report: this program has no font engine";
             if (!error.empty())
                 return Fail(err, error);
         }
         WriteStatistics(writer, scan);
-        WriteFolderTable(writer, scan, listing.MoreKinds);
+        WriteFolderTable(writer, scan, listing.Kinds);
         if (std::fflush(out) != 0)
             return Fail(err, std::string("cannot write the output: ") + std::strerror(errno));
         return warnings.Warned() ? 1 : 0;
@@ -608,7 +671,7 @@ int RunScanCommandWith(ScanReportWriter writeReport, int argc, char **argv, std:
             rows.Write(rows.Rows()[position]);
     }
     if (count)
-        WriteTotals(writer, rows.RowCount(), rows.Totals(), listing.MoreKinds);
+        WriteTotals(writer, rows.RowCount(), rows.Totals(), listing.Kinds);
     if (std::fflush(out) != 0)
         return Fail(err, std::string("cannot write the output: ") + std::strerror(errno));
     return rows.Warned() ? 1 : 0;

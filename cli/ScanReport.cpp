@@ -36,7 +36,7 @@ private:
 
 }  // namespace
 
-std::string SaveScanReport(const ScanResults &scan, const std::string &path, bool rtf, bool moreKinds)
+std::string SaveScanReport(const ScanResults &scan, const std::string &path, bool rtf, const KindSet &kinds)
 {
     FontEngine engine;
     if (!engine.Ready())
@@ -47,7 +47,7 @@ std::string SaveScanReport(const ScanResults &scan, const std::string &path, boo
     const QFontMetrics metrics(markFont);
     const ReportDocument report =
         FolderReportOfScan(scan, English, [&metrics](const QString &text) { return metrics.horizontalAdvance(text); },
-                           96, {}, moreKinds);
+                           96, {}, kinds);
     QString error;
     if (!SaveReportFile(path, report, rtf, &error))
         return "cannot write the report \"" + path + "\": " + error.toStdString();

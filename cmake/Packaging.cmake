@@ -80,11 +80,13 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "${QUILLET_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "list the images of a folder with their width and height")
 # Lines of at most 80 characters, as the control file wants them; CPack puts the summary
 # above them.
+# The kinds are named as quillet-scan --help names them; a test holds them to the table
+# of kinds.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillet lists the image files of a folder with their width and height,
-read from the first bytes of each file: icons and cursors, BMP, GIF, JPEG,
-PNG, and enhanced and plain Windows metafiles, and optionally WebP, AVIF,
-HEIC, JPEG XL, TIFF and SVG. It sorts and filters the list, counts the
-images of a whole folder tree and shows each picture in a viewer.
+read from the first bytes of each file: ICO, BMP, GIF, JPG, JPEG, PNG, EMF
+and WMF, and optionally WEBP, AVIF, HEIC, JXL, TIFF and SVG. It sorts and
+filters the list, counts the images of a whole folder tree and shows each
+picture in a viewer.
 .
 quillet-scan gives the same answers on the command line.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)

@@ -2,13 +2,10 @@
 
 namespace quillet {
 
-ImageGroup KindToGroup(std::uint8_t kind)
+ImageGroup KindToGroup(std::uint8_t kind, KindTable table)
 {
-    static constexpr ImageGroup byKind[ImageKindCount] = {
-        igNone, igNone, igIco, igBmp, igJpg, igJpeg, igGif, igPng, igEmf, igWmf,
-        igWebp, igAvif, igHeic, igHeic, igJxl, igTiff, igTiff, igSvg};
-    kind &= 0x7F;
-    return kind < ImageKindCount ? byKind[kind] : igNone;
+    const KindRow *row = RowOfKind(ImageKind(kind & 0x7F), table);
+    return row ? row->Group : igNone;
 }
 
 SizeClass SizeToClass(const ImageSize &size)

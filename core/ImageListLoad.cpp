@@ -16,7 +16,7 @@ constexpr std::size_t ProgressEvery = 64;
 
 }  // namespace
 
-void LoadImageListInBatches(JobControl &control, const std::string &folder, int filterIndex, bool moreKinds,
+void LoadImageListInBatches(JobControl &control, const std::string &folder, int filterIndex, const KindSet &kinds,
                             const std::function<void(ImageRowBatch &)> &batch)
 {
     auto send = [&control, &batch](ImageRowBatch &&ready) {
@@ -54,7 +54,7 @@ void LoadImageListInBatches(JobControl &control, const std::string &folder, int 
                 control.Progress({index, listed, 0, 0, 0});
             return !control.Cancelled();
         },
-        moreKinds);
+        kinds);
     control.Progress({listed, listed, 0, 0, 0});
     pending.Listed = listed;
     pending.Totals = totals;

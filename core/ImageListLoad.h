@@ -27,7 +27,7 @@ struct ImageRowBatch {
 // (First) as soon as the listing stands, the last (Last) at the end, also when the job
 // was cancelled between (then with Complete false, unless the job is cancelled, which
 // delivers nothing more at all).
-void LoadImageListInBatches(JobControl &control, const std::string &folder, int filterIndex, bool moreKinds,
+void LoadImageListInBatches(JobControl &control, const std::string &folder, int filterIndex, const KindSet &kinds,
                             const std::function<void(ImageRowBatch &)> &batch);
 
 }  // namespace quillet

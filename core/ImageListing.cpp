@@ -13,28 +13,27 @@
 
 namespace quillet {
 
-std::string FilterMasks(int filterIndex, bool moreKinds)
+std::string FilterMasks(int filterIndex, const KindSet &kinds)
 {
-    const int shown = ShownGroupCount(moreKinds);
     std::string masks;
-    auto add = [&](std::string_view entry) {
-        AppendAsciiUpper(masks, entry);
+    auto add = [&](const KindRow &row) {
+        AppendAsciiUpper(masks, row.Mask);
         masks.push_back(';');
     };
-    if (filterIndex >= 1 && filterIndex < shown) {
-        add(FilterMaskEntries[filterIndex]);
+    if (kinds.Lists(filterIndex)) {
+        add(kinds.Row(filterIndex));
     } else {
-        for (int i = 1; i < shown; ++i)
-            add(FilterMaskEntries[i]);
+        for (int group = 1; group < kinds.ShownGroupCount(); ++group)
+            add(kinds.Row(group));
     }
     return masks;
 }
 
-int FilterIndexOfName(std::string_view name, bool moreKinds)
+int FilterIndexOfName(std::string_view name, const KindSet &kinds)
 {
-    for (int i = 1; i < ShownGroupCount(moreKinds); ++i) {
-        if (EqualsIgnoringAsciiCase(name, ImageGroupNames[i]))
-            return i;
+    for (int group = 1; group < kinds.ShownGroupCount(); ++group) {
+        if (EqualsIgnoringAsciiCase(name, kinds.Row(group).Name))
+            return group;
     }
     return -1;
 }
@@ -166,7 +165,7 @@ void StreamListedRows(const std::string &folder, const RowListing &listing, Imag
         if (fd >= 0)
             ::close(fd);
     }
-    const std::string masks = FilterMasks(listing.FilterIndex, listing.MoreKinds);
+    const std::string masks = FilterMasks(listing.FilterIndex, listing.Kinds);
     if (!listing.Tree) {
         OrderedProbe probe(readers, [&](ProbedFile &file) {
             ImageRow counted = CountedRow(file, totals);
@@ -191,11 +190,11 @@ void StreamListedRows(const std::string &folder, const RowListing &listing, Imag
 }
 
 void StreamImageRows(const std::string &folder, int filterIndex, ImageListTotals &totals,
-                     const std::function<void(ImageRow &)> &row, bool moreKinds, std::size_t readers)
+                     const std::function<void(ImageRow &)> &row, const KindSet &kinds, std::size_t readers)
 {
     RowListing listing;
     listing.FilterIndex = filterIndex;
-    listing.MoreKinds = moreKinds;
+    listing.Kinds = kinds;
     listing.Readers = readers;
     StreamListedRows(folder, listing, totals, row);
 }
@@ -243,7 +242,7 @@ private:
 bool ForEachImageRow(const std::string &folder, int filterIndex, ImageListTotals &totals,
                      const std::function<void(std::size_t count)> &listed,
                      const std::function<void(ImageRow &)> &row, const std::function<bool(std::size_t index)> &keepGoing,
-                     bool moreKinds, std::size_t readers)
+                     const KindSet &kinds, std::size_t readers)
 {
     totals = ImageListTotals{};
     // The whole listing first, for the count; the probe measures each file's size, the
@@ -252,7 +251,7 @@ bool ForEachImageRow(const std::string &folder, int filterIndex, ImageListTotals
     std::size_t count = 0;
     const std::string prefix = WithTrailingSlash(folder);
     NameListVisitor visitor(names, count, totals.FilesSeen);
-    FolderWalk(FolderWalkRules{false, false}, FilterMasks(filterIndex, moreKinds)).Run(prefix, visitor);
+    FolderWalk(FolderWalkRules{false, false}, FilterMasks(filterIndex, kinds)).Run(prefix, visitor);
     if (listed)
         listed(count);
     if (count == 0)
@@ -283,7 +282,7 @@ bool ForEachImageRow(const std::string &folder, int filterIndex, ImageListTotals
 }
 
 bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<ImageRow> &rows,
-                   ImageListTotals &totals, const LoadStep &step, bool moreKinds, std::size_t readers)
+                   ImageListTotals &totals, const LoadStep &step, const KindSet &kinds, std::size_t readers)
 {
     rows.clear();
     std::size_t count = 0;
@@ -294,7 +293,7 @@ bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<Image
             rows.reserve(listed);
         },
         [&](ImageRow &row) { rows.push_back(std::move(row)); },
-        [&](std::size_t index) { return !step || step(index, count); }, moreKinds, readers);
+        [&](std::size_t index) { return !step || step(index, count); }, kinds, readers);
 }
 
 }  // namespace quillet

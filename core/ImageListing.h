@@ -15,19 +15,14 @@
 
 namespace quillet {
 
-// Mask entry of each filter index; index 0 (all kinds) joins the entries of the shown
-// groups. A group of two extensions has both.
-inline constexpr std::array<std::string_view, ImageGroupCount> FilterMaskEntries = {
-    "", "ICO", "BMP", "GIF", "JPG", "JPeG", "PNG", "EMF", "WMF", "WEBP", "AVIF", "HEIC;HEIF", "JXL", "TIF;TIFF", "SVG"};
+// The upper-case mask text of a filter index: "ICO;BMP;...;WMF;" for 0, "GIF;" for 3,
+// from the mask entries of the rows of kinds ("HEIC;HEIF;" for a row of two extensions).
+// Index 0, or an index the set does not list, joins the entries of every listed row.
+std::string FilterMasks(int filterIndex, const KindSet &kinds = {});
 
-// The upper-case mask text of a filter index: "ICO;BMP;...;WMF;" for 0, "GIF;" for 3.
-// With moreKinds, index 0 adds the newer kinds ("...;WMF;WEBP;...;SVG;") and their own
-// indexes are valid; without, an index past the eight is taken as 0.
-std::string FilterMasks(int filterIndex, bool moreKinds = false);
-
-// The filter index of a group name such as "png" (any case) among the shown groups; -1
+// The filter index of a kind's name such as "png" (any case) among the listed kinds; -1
 // when unknown.
-int FilterIndexOfName(std::string_view name, bool moreKinds = false);
+int FilterIndexOfName(std::string_view name, const KindSet &kinds = {});
 
 // One row of a folder's listing. The folder is the listing's, kept once by its owner.
 // The small fields after the size, so that a row takes 48 bytes, not 56.
@@ -42,7 +37,7 @@ struct ImageRow {
 struct ImageListTotals {
     std::uint64_t FilesSeen = 0;  // every non-dot file of the folder, image or not
     std::uint64_t ReadErrors = 0;
-    std::array<std::uint64_t, ImageGroupCount> GroupCounts{};
+    GroupCountArray GroupCounts{};
     std::array<std::uint64_t, SizeClassCount> SizeClassCounts{};
 };
 
@@ -55,13 +50,13 @@ using LoadStep = std::function<bool(std::size_t index, std::size_t count)>;
 // order; the rows hold the names, the folder is the caller's. Returns false when step
 // stopped it.
 bool LoadImageRows(const std::string &folder, int filterIndex, std::vector<ImageRow> &rows,
-                   ImageListTotals &totals, const LoadStep &step = {}, bool moreKinds = false,
+                   ImageListTotals &totals, const LoadStep &step = {}, const KindSet &kinds = {},
                    std::size_t readers = 0);
 
 // What StreamListedRows lists and how.
 struct RowListing {
     int FilterIndex = 0;
-    bool MoreKinds = false;
+    KindSet Kinds;  // the kinds listed
     // Also every subfolder, hidden ones included, as the statistics by folders walk
     // them; each row's Name is then its path below the folder ("A/B/x.png").
     bool Tree = false;
@@ -85,13 +80,13 @@ void StreamListedRows(const std::string &folder, const RowListing &listing, Imag
 bool ForEachImageRow(const std::string &folder, int filterIndex, ImageListTotals &totals,
                      const std::function<void(std::size_t count)> &listed,
                      const std::function<void(ImageRow &)> &row, const std::function<bool(std::size_t index)> &keepGoing,
-                     bool moreKinds = false, std::size_t readers = 0);
+                     const KindSet &kinds = {}, std::size_t readers = 0);
 
 // The same rows as LoadImageRows with filter index filterIndex, handed to row one by one
 // in listing order as they are probed, so that memory stays flat however many files the
 // folder holds; totals as LoadImageRows. For a caller that keeps no rows.
 void StreamImageRows(const std::string &folder, int filterIndex, ImageListTotals &totals,
-                     const std::function<void(ImageRow &)> &row, bool moreKinds = false,
+                     const std::function<void(ImageRow &)> &row, const KindSet &kinds = {},
                      std::size_t readers = 0);
 
 }  // namespace quillet

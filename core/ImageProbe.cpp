@@ -70,19 +70,7 @@ void FallbackOnDescriptor(int fd, ImageKind &kind, ImageSize &size)
 
 }  // namespace
 
-ImageKind KindOfName(std::string_view fileName)
-{
-    size_t slash = fileName.rfind('/');
-    if (slash != std::string_view::npos)
-        fileName.remove_prefix(slash + 1);
-    size_t dot = fileName.rfind('.');
-    std::string_view ext = dot == std::string_view::npos ? std::string_view() : fileName.substr(dot);
-    for (int k = 0; k < ImageKindCount; ++k) {
-        if (EqualsIgnoringAsciiCase(ext, ImageExtensions[k]))
-            return ImageKind(k);
-    }
-    return ikNone;
-}
+ImageKind KindOfName(std::string_view fileName) { return KindOfExtension(fileName); }
 
 ImageKind ProbeImageSize(const std::string &path, ImageSize &size)
 {
@@ -91,18 +79,16 @@ ImageKind ProbeImageSize(const std::string &path, ImageSize &size)
 
 namespace {
 
-// Two kinds that are one format under two extensions.
+// Two kinds that are one format under two extensions: one row of the kinds' table
+// (".tif", ".tiff"), or two rows that Qt decodes alike (".jpg", ".jpeg", which differ
+// only in how their size is read).
 bool SameFormat(ImageKind a, ImageKind b)
 {
-    auto format = [](ImageKind kind) {
-        switch (kind) {
-        case ikJpeg: return ikJpg;
-        case ikTiff: return ikTif;
-        case ikHeif: return ikHeic;
-        default: return kind;
-        }
-    };
-    return format(a) == format(b);
+    const KindRow *rowA = RowOfKind(a), *rowB = RowOfKind(b);
+    if (a == b || (rowA && rowA == rowB))
+        return true;
+    return rowA && rowB && rowA->Drawing == KindDrawing::InProcess && rowB->Drawing == KindDrawing::InProcess &&
+           rowA->Decoder == rowB->Decoder;
 }
 
 // Sizes the open regular file fd as a file of kind; may set the kind to ikNone when the
@@ -226,9 +212,8 @@ namespace {
 
 ImageKind ProbeOpenFile(int fd, ImageKind kind, ImageSize &size)
 {
-    if (kind >= EightKindCount) {
-        // The newer kinds read their own headers; the extension names the reader.
-        ProbeModernKind(fd, ImageExtensions[kind], size);
+    if (ProbeModernKind(fd, kind, size) != ModernFormat::None) {
+        // The newer kinds read their own headers, the table names the reader.
         return kind;
     }
 

@@ -7,43 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/kinds/ImageKinds.h"
 #include "core/probe/ImageSize.h"
 
 namespace quillet {
 
-// Indexes into ImageExtensions; the order is fixed, other tables depend on it.
-enum ImageKind : std::uint8_t {
-    ikNone = 0,  // no extension, unknown extension, missing file, or not a picture
-    ikCur = 1,
-    ikIco = 2,
-    ikBmp = 3,
-    ikJpg = 4,
-    ikJpeg = 5,
-    ikGif = 6,
-    ikPng = 7,
-    ikEmf = 8,
-    ikWmf = 9,
-    // The newer kinds, listed only with the "More kinds" option; sized from their
-    // headers by the readers of core/probe.
-    ikWebp = 10,
-    ikAvif = 11,
-    ikHeic = 12,
-    ikHeif = 13,
-    ikJxl = 14,
-    ikTif = 15,
-    ikTiff = 16,
-    ikSvg = 17,
-};
-inline constexpr int ImageKindCount = 18;
-// The kinds 1..9 are the program's own eight groups; the rest follow them in every table.
-inline constexpr int EightKindCount = 10;
-
-// Extensions with their dot, indexed by ImageKind (entry 0 is empty).
-inline constexpr std::string_view ImageExtensions[ImageKindCount] = {
-    "", ".cur", ".ico", ".bmp", ".jpg", ".jpeg", ".gif", ".png", ".emf", ".wmf",
-    ".webp", ".avif", ".heic", ".heif", ".jxl", ".tif", ".tiff", ".svg"};
-
-// The kind of a file name, by its extension alone (ASCII case ignored).
+// The kind of a file name, by its extension alone (ASCII case ignored), among the
+// kinds of the table.
 ImageKind KindOfName(std::string_view fileName);
 
 // Probes one file. Never throws; never opens anything but a regular file. A JPEG is

@@ -31,7 +31,7 @@ public:
         if (fd_ < 0)
             Fail("cannot create the input file");
         for (int kind = 1; kind < ImageKindCount; ++kind) {
-            std::string name = data + std::string(ImageExtensions[kind]);
+            std::string name = data + std::string(ExtensionText(ImageKind(kind)));
             if (::link(data.c_str(), name.c_str()) != 0)
                 Fail("cannot link the input file");
             paths_.push_back(name);

@@ -3,42 +3,49 @@
 #include <memory>
 
 #include "core/io/RegularFile.h"
-#include "core/text/AsciiCase.h"
 
 namespace quillet {
 
+ModernFormat ModernFormatOf(HeaderReader reader)
+{
+    switch (reader) {
+    case HeaderReader::Webp: return ModernFormat::Webp;
+    case HeaderReader::IsoMedia: return ModernFormat::Heif;
+    case HeaderReader::Jxl: return ModernFormat::Jxl;
+    case HeaderReader::Tiff: return ModernFormat::Tiff;
+    case HeaderReader::Svg: return ModernFormat::Svg;
+    default: return ModernFormat::None;
+    }
+}
+
 namespace {
 
-struct Extension {
-    std::string_view text;
-    ModernFormat format;
-};
-constexpr Extension Extensions[] = {
-    {".webp", ModernFormat::Webp}, {".avif", ModernFormat::Heif}, {".heic", ModernFormat::Heif},
-    {".heif", ModernFormat::Heif}, {".jxl", ModernFormat::Jxl},   {".tif", ModernFormat::Tiff},
-    {".tiff", ModernFormat::Tiff}, {".svg", ModernFormat::Svg},
-};
+ModernFormat FormatOfKind(ImageKind kind)
+{
+    const KindExtension *extension = ExtensionOfKind(kind);
+    return extension ? ModernFormatOf(extension->Reader) : ModernFormat::None;
+}
+
+ModernFormat ProbeModernFormat(int fd, ModernFormat format, ImageSize &size);
 
 }  // namespace
 
-ModernFormat ModernFormatOfName(std::string_view fileName)
+ModernFormat ModernFormatOfName(std::string_view fileName) { return FormatOfKind(KindOfExtension(fileName)); }
+
+ModernFormat ProbeModernKind(int fd, ImageKind kind, ImageSize &size)
 {
-    const size_t slash = fileName.rfind('/');
-    if (slash != std::string_view::npos)
-        fileName.remove_prefix(slash + 1);
-    const size_t dot = fileName.rfind('.');
-    if (dot == std::string_view::npos)
-        return ModernFormat::None;
-    for (const Extension &e : Extensions) {
-        if (EqualsIgnoringAsciiCase(fileName.substr(dot), e.text))
-            return e.format;
-    }
-    return ModernFormat::None;
+    return ProbeModernFormat(fd, FormatOfKind(kind), size);
 }
 
 ModernFormat ProbeModernKind(int fd, std::string_view fileName, ImageSize &size)
 {
-    const ModernFormat format = ModernFormatOfName(fileName);
+    return ProbeModernFormat(fd, ModernFormatOfName(fileName), size);
+}
+
+namespace {
+
+ModernFormat ProbeModernFormat(int fd, ModernFormat format, ImageSize &size)
+{
     if (format == ModernFormat::None)
         return format;
     size = ImageSize{};
@@ -81,5 +88,7 @@ ModernFormat ProbeModernKind(int fd, std::string_view fileName, ImageSize &size)
         size = ImageSize{0, 0, true};
     return format;
 }
+
+}  // namespace
 
 }  // namespace quillet

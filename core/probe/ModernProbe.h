@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/kinds/ImageKinds.h"
 #include "core/probe/ImageSize.h"
 #include "core/probe/ProbeBytes.h"
 
@@ -22,6 +23,8 @@ enum class ModernFormat : std::uint8_t {
     Svg,    // ".svg"
 };
 
+// The format a header reader of the kinds' table reads; None for the readers of the eight.
+ModernFormat ModernFormatOf(HeaderReader reader);
 // The format of a file name, by its extension alone (ASCII case ignored).
 ModernFormat ModernFormatOfName(std::string_view fileName);
 
@@ -42,6 +45,8 @@ constexpr size_t ModernPrefixSize(ModernFormat format)
 // outside the formats above, with size untouched. A failed read gives 0 x 0 and
 // Unreadable.
 ModernFormat ProbeModernKind(int fd, std::string_view fileName, ImageSize &size);
+// The same for a file of kind, whose row in the kinds' table names the reader.
+ModernFormat ProbeModernKind(int fd, ImageKind kind, ImageSize &size);
 
 namespace probe {
 

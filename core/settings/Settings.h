@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include "core/kinds/ImageKinds.h"
+
 namespace quillet {
 
 enum class Option { RunOne, Beep, Line, MoreKinds };
@@ -37,6 +39,8 @@ public:
     bool Beep() const { return options_.Beep; }
     bool Line() const { return options_.Line; }
     bool MoreKinds() const { return options_.MoreKinds; }
+    // The kinds a listing shows under the "More kinds" option.
+    KindSet ListedKinds() const { return quillet::ListedKinds(options_.MoreKinds); }
 
     // Takes new options; `changed` follows when any of them differs.
     void setOptions(const Options &options);

@@ -22,9 +22,9 @@ const QString tahoma = QString::fromLatin1(look::family::Tahoma);
 
 void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, const FolderRowList &rows,
                        int languageIndex, const PadInFront &pad, int indent, const ReportStep &step,
-                       int dotsPerInch, bool moreKinds)
+                       int dotsPerInch, const KindSet &kinds)
 {
-    const int groups = ShownGroupCount(moreKinds);
+    const int groups = kinds.ShownGroupCount();
     const FolderTableTexts &texts = StatDirTexts();
     const QLocale locale;
     // The blanks in front of a count, apart, so that the RTF can put the count flush
@@ -36,8 +36,8 @@ void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, c
         document.Write(padded.mid(blanks));
     };
     document.Clear();
-    // A stop per group column, then the path's; the newer kinds' columns follow the
-    // eight at the same pitch and push the path along.
+    // A stop per group column, then the path's; the columns past the eight follow them
+    // at the same pitch and push the path along.
     QList<int> stops{55, 75, 100, 120, 140, 165, 190, 215};
     for (int group = EightGroupCount; group < groups; ++group)
         stops.append(stops.back() + 25);
@@ -54,7 +54,7 @@ void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, c
     document.Write(pad(texts.reportQuantity[languageIndex], 69));
     for (int group = 1; group < groups; ++group) {
         document.Tab();
-        document.Write(QLatin1String(ReportGroupNames[group]));
+        document.Write(QLatin1String(kinds.Row(group).ReportColumn));
     }
     document.Tab();
     document.Write(texts.reportFilePath[languageIndex]);
@@ -72,7 +72,7 @@ void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, c
             document.Tab();
             document.Write(QStringLiteral("  "));
             if (row.HasGroup(group))
-                document.Write(QLatin1String(GroupMarks[group]));
+                document.Write(QLatin1String(kinds.Row(group).Mark));
         }
         document.SetFont({timesNewRoman, 10, blue, false});
         document.Tab();
@@ -90,12 +90,12 @@ PadInFront PadInFrontBy(TextWidth markWidth)
 }
 
 ReportDocument FolderReportOfScan(const ScanResults &scan, int languageIndex, const TextWidth &markWidth,
-                                  int dotsPerInch, const ReportStep &step, bool moreKinds)
+                                  int dotsPerInch, const ReportStep &step, const KindSet &kinds)
 {
     ReportDocument document;
     const int indent = qRound(2.0 * dotsPerInch / 72.0);
     BuildFolderReport(document, DisplayText(scan.ScannedFolder), scan.FolderRows,
-                      languageIndex, PadInFrontBy(markWidth), indent, step, dotsPerInch, moreKinds);
+                      languageIndex, PadInFrontBy(markWidth), indent, step, dotsPerInch, kinds);
     return document;
 }
 

@@ -20,11 +20,10 @@ using TextWidth = std::function<int(const QString &text)>;
 using ReportStep = std::function<void()>;
 
 // indent: the first-line and right indent in points (3 on a 96-pixel-per-inch screen);
-// dotsPerInch: the screen pad measures on; moreKinds: a column for each of the newer
-// kinds after the eight.
+// dotsPerInch: the screen pad measures on; kinds: a column for each kind listed.
 void BuildFolderReport(ReportDocument &document, const QString &scannedFolder, const FolderRowList &rows,
                        int languageIndex, const PadInFront &pad, int indent = 3, const ReportStep &step = {},
-                       int dotsPerInch = 96, bool moreKinds = false);
+                       int dotsPerInch = 96, const KindSet &kinds = {});
 
 // The font the report pads in: the table's marks, "Tahoma" 10 point bold, drawn 13 pixels
 // high as on a 96-pixel-per-inch screen. A measure in any other font gives other blanks.
@@ -39,6 +38,6 @@ PadInFront PadInFrontBy(TextWidth markWidth);
 // The report of a scan as the statistics-by-folders window saves it: padded by markWidth,
 // indented by 2 points per 72 of dotsPerInch (3 points at 96).
 ReportDocument FolderReportOfScan(const ScanResults &scan, int languageIndex, const TextWidth &markWidth,
-                                  int dotsPerInch = 96, const ReportStep &step = {}, bool moreKinds = false);
+                                  int dotsPerInch = 96, const ReportStep &step = {}, const KindSet &kinds = {});
 
 }  // namespace quillet

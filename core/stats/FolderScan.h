@@ -20,17 +20,17 @@ namespace quillet {
 // shortened).
 struct FolderRow {
     std::string Key;
-    std::uint16_t Groups = 0;   // bit g set when the folder holds an image of group g (1..14)
+    std::uint16_t Groups = 0;   // bit g set when the folder holds an image of group g
     std::uint64_t Images = 0;   // images of any group found directly in the folder
 
     bool HasGroup(int group) const { return (Groups >> group) & 1u; }
 };
-static_assert(ImageGroupCount <= 16, "FolderRow::Groups holds a bit per group");
+static_assert(GroupCapacity <= 16, "FolderRow::Groups holds a bit per group");
 using FolderRowList = std::vector<FolderRow>;
 
 // The results of the last scan, kept until the next one.
 struct ScanResults {
-    std::array<std::uint64_t, ImageGroupCount> ScanGroupCounts{};     // by ImageGroup; 0: no group
+    GroupCountArray ScanGroupCounts{};  // by ImageGroup; 0: no group
     std::array<std::uint64_t, SizeClassCount> ScanSizeClassCounts{};  // by SizeClass; 1: no size
     std::uint64_t ScanFolders = 0;  // folders entered, the scanned folder included
     std::uint64_t ScanFiles = 0;    // entries counted as files

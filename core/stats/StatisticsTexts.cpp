@@ -1,5 +1,7 @@
 #include "core/stats/StatisticsTexts.h"
 
+#include <algorithm>
+
 #include "core/text/KavoLanguageEx.h"
 
 namespace quillet {
@@ -57,17 +59,24 @@ const FolderTableTexts &StatDirTexts()
     return texts;
 }
 
-QString FolderTableLegend(int languageIndex, bool moreKinds)
+std::vector<KindCount> CountedKinds(const GroupCountArray &counts, KindTable table)
 {
-    static const char *const names[] = {"Icon File", "Bitmap Picture", "Graphics Interchange Format",
-                                        "Joint Photographic Group", "Joint Photographic Experts Group",
-                                        "Portable Network Graphics", "Enhanced Windows Metafile", "Windows Metafile",
-                                        "WebP", "AV1 Image File Format", "High Efficiency Image File Format",
-                                        "JPEG XL", "Tagged Image File Format", "Scalable Vector Graphics"};
+    std::vector<KindCount> rows;
+    for (const KindRow &row : table) {
+        if (row.Group != igNone && row.Group < counts.size() && counts[row.Group] > 0)
+            rows.push_back({&row, counts[row.Group]});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const KindCount &a, const KindCount &b) { return a.Row->Group < b.Row->Group; });
+    return rows;
+}
+
+QString FolderTableLegend(int languageIndex, const KindSet &kinds)
+{
     const FolderTableTexts &texts = StatDirTexts();
     QString legend = texts.helpTitle[languageIndex];
-    for (int group = 1; group < ShownGroupCount(moreKinds); ++group)
-        legend += QStringLiteral("\r\t• %1\t%2").arg(QLatin1String(GroupMarks[group]), QLatin1String(names[group - 1]));
+    for (int group = 1; group < kinds.ShownGroupCount(); ++group)
+        legend += QStringLiteral("\r\t• %1\t%2").arg(Latin1(kinds.Row(group).Mark), Latin1(kinds.Row(group).FullName));
     legend += QStringLiteral("\r\r") + texts.helpClosing[languageIndex] + QStringLiteral("\r");
     return legend;
 }

@@ -3,6 +3,7 @@
 // report, in both languages.
 
 #include <array>
+#include <vector>
 
 #include "core/ImageGroups.h"
 #include "core/text/BilingualText.h"
@@ -52,18 +53,27 @@ struct FolderTableTexts {
 };
 const FolderTableTexts &StatDirTexts();
 
-// Column captions and the marks of the table and the report, by group (the eight, then
-// the newer kinds).
-inline constexpr std::array<const char *, ImageGroupCount> GroupMarks = {
-    "", "I", "B", "G", "J", "Je", "P", "E", "W", "Wp", "A", "H", "X", "T", "S"};
-inline constexpr std::array<const char *, ImageGroupCount> ReportGroupNames = {
-    "", "ICO", "BMP", "GIF", "JPG", "JPeG", "PNG", "EMF", "WMF", "WEBP", "AVIF", "HEIC", "JXL", "TIFF", "SVG"};
+// The statistics window's rows of kinds: each kind of table that has images, in group
+// order, listed or not (reading by content may find any).
+struct KindCount {
+    const KindRow *Row = nullptr;
+    std::uint64_t Count = 0;
+};
+std::vector<KindCount> CountedKinds(const GroupCountArray &counts, KindTable table = ImageKindTable());
+// The pieces of a kind's caption in the statistics window.
+inline std::vector<CaptionPiece> StatisticsCaptionPieces(const KindRow &row)
+{
+    return CaptionPieces(row.StatisticsCaption.empty() ? row.Caption : row.StatisticsCaption);
+}
+
+// A text of the kinds' table (ASCII) for Qt.
+inline QLatin1String Latin1(std::string_view text) { return QLatin1String(text.data(), qsizetype(text.size())); }
 
 // Captions of the size classes 2..8 in the statistics window.
 inline constexpr std::array<const char *, 9> SizeClassCaptions = {
     "", "", "16x16", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256"};
 
-// The legend of the table's marks, as the help button shows it.
-QString FolderTableLegend(int languageIndex, bool moreKinds = false);
+// The legend of the table's marks, as the help button shows it: a line per listed kind.
+QString FolderTableLegend(int languageIndex, const KindSet &kinds = {});
 
 }  // namespace quillet

@@ -9,20 +9,16 @@ namespace quillet {
 
 QByteArray ViewerDecoderFormat(ImageKind kind)
 {
-    switch (kind) {
-    case ikIco: return QByteArrayLiteral("ico");
-    case ikBmp: return QByteArrayLiteral("bmp");
-    case ikJpg:
-    case ikJpeg: return QByteArrayLiteral("jpeg");
-    case ikGif: return QByteArrayLiteral("gif");
-    case ikPng: return QByteArrayLiteral("png");
-    case ikNone:
-    case ikCur:
-    case ikEmf:
-    case ikWmf: break;
-    default: break;  // the newer kinds are drawn by the helper process
-    }
-    return QByteArray();
+    const KindRow *row = RowOfKind(kind);
+    if (!row || row->Drawing != KindDrawing::InProcess)
+        return QByteArray();
+    return QByteArray(row->Decoder.data(), qsizetype(row->Decoder.size()));
+}
+
+bool DrawnByHelper(ImageKind kind)
+{
+    const KindRow *row = RowOfKind(kind);
+    return row && row->Drawing == KindDrawing::Helper;
 }
 
 std::optional<QByteArray> ReadWholeFile(const std::string &path)

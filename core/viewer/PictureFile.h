@@ -14,8 +14,10 @@ namespace quillet {
 
 // The image format (as Qt's image readers name it) that decodes a file of this kind; the
 // decoder is chosen by the extension alone. Empty for cursors, which the viewer never
-// draws, and for metafiles, which the metafile renderer draws.
+// draws, and for the kinds the render helper draws (DrawnByHelper).
 QByteArray ViewerDecoderFormat(ImageKind kind);
+// Whether the render helper process draws a file of this kind (metafiles and the newer kinds).
+bool DrawnByHelper(ImageKind kind);
 
 // The largest picture file the viewer reads: 256 MiB, the most that Qt's image readers
 // allocate for a decoded picture (QImageReader's allocation limit). A larger file would

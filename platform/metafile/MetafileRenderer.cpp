@@ -45,30 +45,19 @@ std::optional<QByteArray> ReadMetafile(const std::string &path)
     return std::move(read.Bytes);
 }
 
-// The helper's name for a kind it draws; none for the others.
-const char *HelperKindName(ImageKind kind)
+// The helper's name for a kind it draws (its row's decoder); empty for the others.
+std::string_view HelperKindName(ImageKind kind)
 {
-    switch (kind) {
-    case ikEmf: return "emf";
-    case ikWmf: return "wmf";
-    case ikWebp: return "webp";
-    case ikAvif:
-    case ikHeic:
-    case ikHeif: return "heif";
-    case ikJxl: return "jxl";
-    case ikTif:
-    case ikTiff: return "tiff";
-    case ikSvg: return "svg";
-    default: return nullptr;
-    }
+    const KindRow *row = RowOfKind(kind);
+    return row && row->Drawing == KindDrawing::Helper ? row->Decoder : std::string_view();
 }
 
 }  // namespace
 
 QImage RenderMetafile(const std::string &path, ImageKind kind, QSize probedSize)
 {
-    const char *kindName = HelperKindName(kind);
-    if (!kindName || !metafile::DrawableSize(probedSize.width(), probedSize.height()))
+    const std::string_view kindName = HelperKindName(kind);
+    if (kindName.empty() || !metafile::DrawableSize(probedSize.width(), probedSize.height()))
         return QImage();
     const QString helper = HelperPath();
     if (helper.isEmpty())
@@ -85,7 +74,7 @@ QImage RenderMetafile(const std::string &path, ImageKind kind, QSize probedSize)
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(helper, {QLatin1String(kindName), QString::number(probedSize.width()),
+    process.start(helper, {QString::fromLatin1(kindName.data(), qsizetype(kindName.size())), QString::number(probedSize.width()),
                            QString::number(probedSize.height())});
     if (!process.waitForStarted())
         return QImage();

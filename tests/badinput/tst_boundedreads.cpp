@@ -98,7 +98,7 @@ QByteArray ProbeText(const std::string &path)
 {
     ImageSize size;
     const ImageKind kind = ProbeImageSize(path, size);
-    return QByteArray(ImageExtensions[kind].data(), qsizetype(ImageExtensions[kind].size())) + ' '
+    return QByteArray(ExtensionText(kind).data(), qsizetype(ExtensionText(kind).size())) + ' '
            + QByteArray::number(size.Width) + 'x' + QByteArray::number(size.Height)
            + (size.Unreadable ? " unreadable" : "");
 }

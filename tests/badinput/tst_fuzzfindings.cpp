@@ -64,7 +64,7 @@ void ReadAsTarget(const QString &target, const QByteArray &bytes)
 {
     Scratch scratch;
     const auto inputAs = [&](ImageKind kind) {
-        return scratch.Write("input" + std::string(ImageExtensions[kind]), bytes);
+        return scratch.Write("input" + std::string(ExtensionText(ImageKind(kind))), bytes);
     };
     if (target == "probe") {
         // A readable regular file is never "unreadable", and keeps the kind of its name.

@@ -267,7 +267,7 @@ private slots:
                 ::rmdir(folder.c_str());
             }
             return true;
-        }, false, readers);
+        }, KindSet(), readers);
         QVERIFY(completed);
         QCOMPARE(rows.size(), 20u);
         QCOMPARE(totals.ReadErrors, 0u);

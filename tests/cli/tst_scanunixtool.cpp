@@ -4,11 +4,41 @@
 
 #include <sys/stat.h>
 
+#include "cli/ScanCommand.h"
+#include "core/kinds/ImageKinds.h"
+#include "core/stats/StatisticsTexts.h"
 #include "tests/support/ScanRun.h"
 #include "tests/support/TestFiles.h"
 
 using namespace quillet;
 using namespace quillet::test;
+
+namespace {
+
+// What the bash completion offers after the words given, sorted.
+QStringList Completions(const QString &words)
+{
+    const QString script = QStringLiteral(
+        "source '" QUILLET_SOURCE_DIR "/cli/quillet-scan.bash-completion' || exit 3\n"
+        "COMP_WORDS=(quillet-scan %1); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _comp_quillet_scan\n"
+        "printf '%s\\n' \"${COMPREPLY[@]}\"\n").arg(words);
+    QProcess bash;
+    bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
+    bash.waitForFinished(10000);
+    QStringList words_ = QString::fromUtf8(bash.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    words_.sort();
+    return words_;
+}
+
+QString SourceText(const char *path)
+{
+    QFile file(QStringLiteral(QUILLET_SOURCE_DIR "/") + QLatin1String(path));
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString FromStd(const std::string &text) { return QString::fromStdString(text); }
+
+}  // namespace
 
 class TestScanUnixTool : public QObject {
     Q_OBJECT
@@ -171,18 +201,7 @@ private slots:
                 manualOptions << name.next().captured(1).remove('\\');
         }
 
-        auto completions = [](const QString &words) {
-            const QString script = QStringLiteral(
-                "source '" QUILLET_SOURCE_DIR "/cli/quillet-scan.bash-completion' || exit 3\n"
-                "COMP_WORDS=(quillet-scan %1); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _comp_quillet_scan\n"
-                "printf '%s\\n' \"${COMPREPLY[@]}\"\n").arg(words);
-            QProcess bash;
-            bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
-            bash.waitForFinished(10000);
-            QStringList words_ = QString::fromUtf8(bash.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-            words_.sort();
-            return words_;
-        };
+        const auto completions = Completions;
         QStringList sortedHelp = helpOptions;
         sortedHelp.sort();
         manualOptions.sort();
@@ -209,6 +228,52 @@ private slots:
                 inManual = QStringLiteral(".BI \\ex HH");
             QVERIFY2(manual.contains(inManual), qPrintable(inManual));
         }
+    }
+
+    // The kinds that --help, the manual page, the completion and the package's
+    // description name are those of the table of kinds, in its order.
+    void kindsNamedAsTheTableHasThem()
+    {
+        const KindSet eight = ListedKinds(false), all = ListedKinds(true);
+        const QString help = FromStd(ScanHelpText()).simplified();
+        // The manual's text without its requests and escapes.
+        QString manual;
+        for (const QString &line : SourceText("res/man/quillet-scan.1").split('\n')) {
+            static const QRegularExpression request(QStringLiteral("^\\.(B|BR|BI|I|IR|RB) "));
+            if (line.startsWith('.') && !request.match(line).hasMatch())
+                continue;
+            manual += QString(line).remove(request).remove('"') + ' ';
+        }
+        manual.replace(QLatin1String("\\-"), QLatin1String("-")).replace(QLatin1String("\\(lq"), QLatin1String("\""));
+        manual.replace(QLatin1String("\\(rq"), QLatin1String("\""));
+        manual = manual.simplified();
+        const QString eightAnd = FromStd(eight.NameList("and")), eightOr = FromStd(eight.NameList("or"));
+        const QString newerAnd = FromStd(all.NameList("and", true, true)), newerOr = FromStd(all.NameList("or", true));
+        for (const QString &text : {QStringLiteral("for %1,").arg(eightAnd), QStringLiteral("adds %1,").arg(newerAnd),
+                                    QStringLiteral(": %1;").arg(eightOr), QStringLiteral("also %1").arg(newerOr)}) {
+            QVERIFY2(help.contains(text), qPrintable(text));
+            QVERIFY2(manual.contains(text), qPrintable(text + "\n" + manual));
+        }
+
+        if (!QStandardPaths::findExecutable(QStringLiteral("bash")).isEmpty()) {
+            QStringList eightNames, allNames;
+            for (int group = 1; group < all.ShownGroupCount(); ++group) {
+                (group < eight.ShownGroupCount() ? eightNames : allNames) << Latin1(all.Row(group).Name);
+            }
+            allNames << eightNames;
+            eightNames.sort();
+            allNames.sort();
+            QCOMPARE(Completions(QStringLiteral("--filter ''")), eightNames);
+            QCOMPARE(Completions(QStringLiteral("--kinds all --filter ''")), allNames);
+            QCOMPARE(Completions(QStringLiteral("--kinds=all --filter ''")), allNames);
+        }
+
+        const QString packaging = SourceText("cmake/Packaging.cmake");
+        const QString description =
+            packaging.section(QStringLiteral("set(CPACK_DEBIAN_PACKAGE_DESCRIPTION \""), 1).section('"', 0, 0).simplified();
+        QVERIFY2(description.contains(QStringLiteral(": %1, and optionally %2.")
+                                          .arg(eightAnd, FromStd(all.NameList("and", true)))),
+                 qPrintable(description));
     }
 };
 

@@ -124,7 +124,7 @@ private slots:
         QSignalSpy finished(&job, &Job::finished);
         const std::string folder = dir.Path();
         job.Start([&batches, folder](JobControl &control) {
-            LoadImageListInBatches(control, folder, 0, false, [&batches](ImageRowBatch &batch) {
+            LoadImageListInBatches(control, folder, 0, KindSet(), [&batches](ImageRowBatch &batch) {
                 batches.push_back(std::move(batch));
             });
         });
@@ -164,7 +164,7 @@ private slots:
         QSignalSpy finished(&job, &Job::finished);
         const std::string folder = dir.Path();
         job.Start([&, folder](JobControl &control) {
-            LoadImageListInBatches(control, folder, 0, false, [&](ImageRowBatch &batch) {
+            LoadImageListInBatches(control, folder, 0, KindSet(), [&](ImageRowBatch &batch) {
                 rowsSeen += batch.Rows.size();
                 lastSeen = lastSeen || batch.Last;
                 if (batch.First)

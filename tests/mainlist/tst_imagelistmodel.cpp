@@ -148,7 +148,7 @@ private slots:
         });
         QCOMPARE(complete, stopAt < 0);
         QCOMPARE(model.rowCount(), rows);
-        std::array<std::uint64_t, ImageGroupCount> groupRows{};
+        GroupCountArray groupRows{};
         std::uint64_t classTotal = 0;
         for (int row = 0; row < model.rowCount(); ++row)
             ++groupRows[model.DataOfRow(row).Group];

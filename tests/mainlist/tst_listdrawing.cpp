@@ -394,7 +394,7 @@ private slots:
         // The newer kinds, with "More kinds".
         QTest::newRow("WEBP") << 9 << " WebP Picture" << " WebP";
         QTest::newRow("AVIF") << 10 << " AV1 Image File Format" << " AVIF";
-        QTest::newRow("HEIC") << 11 << " High Efficiency Image Coding" << " HEIC";
+        QTest::newRow("HEIC") << 11 << " High Efficiency Image File Format" << " HEIF";
         QTest::newRow("JXL") << 12 << " JPEG XL" << " JXL";
         QTest::newRow("TIFF") << 13 << " Tagged Image File Format" << " TIFF";
         QTest::newRow("SVG") << 14 << " Scalable Vector Graphics" << " SVG";

@@ -57,12 +57,12 @@ private slots:
 
     void filterMasks()
     {
-        QCOMPARE(FilterMasks(0, true), std::string("ICO;BMP;GIF;JPG;JPEG;PNG;EMF;WMF;WEBP;AVIF;HEIC;HEIF;JXL;TIF;TIFF;SVG;"));
-        QCOMPARE(FilterMasks(igTiff, true), std::string("TIF;TIFF;"));
-        QCOMPARE(FilterMasks(igTiff, false), FilterMasks(0, false));
-        QCOMPARE(FilterIndexOfName("heic", true), int(igHeic));
-        QCOMPARE(FilterIndexOfName("heic", false), -1);
-        QCOMPARE(FilterIndexOfName("Svg", true), int(igSvg));
+        QCOMPARE(FilterMasks(0, ListedKinds(true)), std::string("ICO;BMP;GIF;JPG;JPEG;PNG;EMF;WMF;WEBP;AVIF;HEIC;HEIF;JXL;TIF;TIFF;SVG;"));
+        QCOMPARE(FilterMasks(igTiff, ListedKinds(true)), std::string("TIF;TIFF;"));
+        QCOMPARE(FilterMasks(igTiff, ListedKinds(false)), FilterMasks(0, ListedKinds(false)));
+        QCOMPARE(FilterIndexOfName("heic", ListedKinds(true)), int(igHeic));
+        QCOMPARE(FilterIndexOfName("heic", ListedKinds(false)), -1);
+        QCOMPARE(FilterIndexOfName("Svg", ListedKinds(true)), int(igSvg));
     }
 
     void listing_data()
@@ -76,11 +76,11 @@ private slots:
         QFETCH(bool, moreKinds);
         std::vector<ImageRow> rows;
         ImageListTotals totals;
-        QVERIFY(LoadImageRows(dir_.Path(), 0, rows, totals, {}, moreKinds));
+        QVERIFY(LoadImageRows(dir_.Path(), 0, rows, totals, {}, ListedKinds(moreKinds)));
         const QList<Fixture> fixtures = Fixtures();
         QCOMPARE(totals.FilesSeen, std::uint64_t(fixtures.size()));
         QCOMPARE(rows.size(), moreKinds ? size_t(fixtures.size()) : size_t(1));
-        std::array<std::uint64_t, ImageGroupCount> groups{};
+        GroupCountArray groups{};
         for (const Fixture &f : fixtures) {
             const auto row = std::find_if(rows.begin(), rows.end(), [&](const ImageRow &r) { return r.Name == f.Name; });
             if (!moreKinds && f.Group != igPng) {
@@ -97,7 +97,7 @@ private slots:
 
         // A filter of one newer group lists that group alone.
         if (moreKinds) {
-            QVERIFY(LoadImageRows(dir_.Path(), igTiff, rows, totals, {}, true));
+            QVERIFY(LoadImageRows(dir_.Path(), igTiff, rows, totals, {}, ListedKinds(true)));
             QCOMPARE(rows.size(), size_t(2));
             QCOMPARE(totals.GroupCounts[igTiff], std::uint64_t(2));
         }
@@ -108,7 +108,7 @@ private slots:
     {
         QFETCH(bool, moreKinds);
         ScanResults scan;
-        ScanFolder(dir_.Path(), FilterMasks(0, moreKinds), scan);
+        ScanFolder(dir_.Path(), FilterMasks(0, ListedKinds(moreKinds)), scan);
         const QList<Fixture> fixtures = Fixtures();
         QCOMPARE(scan.ScanFound, moreKinds ? std::uint64_t(fixtures.size()) : std::uint64_t(1));
         QCOMPARE(scan.FolderRows.size(), size_t(1));
@@ -153,7 +153,7 @@ private slots:
         }
         // The totals name a line per shown group.
         QCOMPARE(listing.Out.contains("Kind HEIC\t2\n"), moreKinds);
-        QCOMPARE(listing.Out.count("\nKind "), qsizetype(ShownGroupCount(moreKinds)));
+        QCOMPARE(listing.Out.count("\nKind "), qsizetype(ListedKinds(moreKinds).ShownGroupCount()));
 
         args.insert(args.end() - 2, "--recursive");
         args.erase(args.end() - 2);  // --count belongs to the listing

@@ -182,7 +182,7 @@ private slots:
     {
         ReportDocument report;
         FolderRowList rows{FolderRow{"..", std::uint16_t(1 << 6 | 1 << 9 | 1 << 14), 3}};
-        BuildFolderReport(report, "/img/", rows, 0, PadByTens, 3, {}, 96, true);
+        BuildFolderReport(report, "/img/", rows, 0, PadByTens, 3, {}, 96, ListedKinds(true));
         QCOMPARE(report.PlainText(),
                  QString("/img/\n"
                          "Quantity\tICO\tBMP\tGIF\tJPG\tJPeG\tPNG\tEMF\tWMF\tWEBP\tAVIF\tHEIC\tJXL\tTIFF\tSVG\tFile path\n"

@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(steps.files_, 13);
         QCOMPARE(steps.folders_, 5);  // every folder but the scanned one
 
-        std::array<std::uint64_t, ImageGroupCount> groups{};
+        GroupCountArray groups{};
         groups[igPng] = 4;  // a, locked, h, j (pipe.png is never opened)
         groups[igBmp] = 1;
         groups[igGif] = 2;  // g and the link to it

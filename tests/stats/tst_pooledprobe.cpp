@@ -139,7 +139,7 @@ private slots:
                                          return index + 1 < count;
                                      return stopAt < 0 || index < std::size_t(stopAt);
                                  },
-                                 false, readers);
+                                 KindSet(), readers);
         };
         std::vector<ImageRow> sequentialRows, pooledRows;
         ImageListTotals sequentialTotals, pooledTotals;

@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(holiday->text(16), QString::fromUtf8("../Holiday/Икона/"));
         QCOMPARE(list->columnWidth(10), 24);
 
-        QVERIFY(FolderTableLegend(0, true).contains("\r\t• S\tScalable Vector Graphics\r"));
+        QVERIFY(FolderTableLegend(0, ListedKinds(true)).contains("\r\t• S\tScalable Vector Graphics\r"));
         QVERIFY(!FolderTableLegend(0).contains("Scalable"));
     }
 

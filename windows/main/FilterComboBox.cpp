@@ -40,40 +40,28 @@ QFont FilterFont()
     return font;
 }
 
-// "*" before a piece marks it highlighted.
-QList<FilterPiece> Pieces(std::initializer_list<const char *> texts)
-{
-    QList<FilterPiece> pieces;
-    for (const char *text : texts) {
-        const bool highlighted = text[0] == '*';
-        pieces.append({QString::fromLatin1(highlighted ? text + 1 : text), highlighted});
-    }
-    return pieces;
-}
-
 }  // namespace
 
-QList<FilterPiece> FilterItemPieces(int value)
+QList<FilterPiece> FilterItemPieces(int value, KindTable table)
 {
-    switch (value) {
-    case 0: return {{QLatin1Char(' ') + MainWindowTexts().allSupportedFiles.text().left(MaxAllFilesLength), false}};
-    case 1: return Pieces({"* ICO", "n File"});
-    case 2: return Pieces({"* B", "it", "*M", "ap ", "*P", "icture"});
-    case 3: return Pieces({"* G", "raphics ", "*I", "nterchange ", "*F", "ormat"});
-    case 4: return Pieces({"* J", "oint ", "*P", "hotographic ", "*G", "roup"});
-    case 5: return Pieces({"* J", "oint ", "*P", "hotographic ", "*E", "xperts ", "*G", "roup"});
-    case 6: return Pieces({"* P", "ortable ", "*N", "etwork ", "*G", "raphics"});
-    case 7: return Pieces({"* E", "nhanced W", "indows ", "*M", "eta", "*F", "ile"});
-    case 8: return Pieces({"* W", "indows ", "*M", "eta", "*F", "ile"});
-    // The newer kinds, with the "More kinds" option.
-    case 9: return Pieces({"* WebP", " Picture"});
-    case 10: return Pieces({"* AV", "1 ", "*I", "mage ", "*F", "ile Format"});
-    case 11: return Pieces({"* H", "igh ", "*E", "fficiency ", "*I", "mage ", "*C", "oding"});
-    case 12: return Pieces({"* J", "PEG ", "*XL"});
-    case 13: return Pieces({"* T", "agged ", "*I", "mage ", "*F", "ile ", "*F", "ormat"});
-    case 14: return Pieces({"* S", "calable ", "*V", "ector ", "*G", "raphics"});
-    default: return {};
+    if (value == 0)
+        return {{QLatin1Char(' ') + MainWindowTexts().allSupportedFiles.text().left(MaxAllFilesLength), false}};
+    for (const KindRow &kind : table) {
+        if (kind.Group == igNone || kind.Group != value)
+            continue;
+        QList<FilterPiece> pieces;
+        for (const CaptionPiece &piece : CaptionPieces(kind.Caption))
+            pieces.append({QString::fromLatin1(piece.Text.data(), qsizetype(piece.Text.size())), piece.Bold});
+        if (!pieces.isEmpty())
+            pieces.front().Text.prepend(QLatin1Char(' '));
+        return pieces;
     }
+    return {};
+}
+
+QString FilterItemName(const KindRow &kind)
+{
+    return QString::fromLatin1(kind.FullName.data(), qsizetype(kind.FullName.size()));
 }
 
 void DrawFilterItem(QPainter *painter, const QRect &rect, int value, const QFont &font)

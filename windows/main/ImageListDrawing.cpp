@@ -89,14 +89,13 @@ ListColumnWidths FittedColumnWidths(const ImageListView &list, const ImageListDe
     const ImageListModel &model = list.Model();
     // The widest number is the largest one: digits are equally wide in the size fonts.
     std::uint32_t largest[2][2] = {};  // [column][size unknown]
-    std::array<bool, ImageKindCount> kinds{};
+    std::array<bool, 128> kinds{};  // by ImageKind's seven bits
     for (int row = 0; row < model.RowCountOfList(); ++row) {
         const ImageRow &image = model.Row(row);
         const bool unknown = image.Size.Width == 0 || image.Size.Height == 0;
         largest[0][unknown] = std::max(largest[0][unknown], image.Size.Width);
         largest[1][unknown] = std::max(largest[1][unknown], image.Size.Height);
-        if (image.Kind < ImageKindCount)
-            kinds[image.Kind] = true;
+        kinds[image.Kind & 0x7F] = true;
     }
     QStyle *style = list.style();
     const int icon = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &list);
@@ -106,12 +105,14 @@ ListColumnWidths FittedColumnWidths(const ImageListView &list, const ImageListDe
     // extension font, beside its icon.
     const QFontMetrics ext(delegate.CellFont(ImageListModel::ExtColumn, false).Font);
     int widestExt = 0;
-    for (int kind = 1; kind < ImageKindCount; ++kind) {
-        if (!kinds[std::size_t(kind)])
-            continue;
-        const std::string_view extension = ImageExtensions[kind].substr(1);
-        widestExt = std::max(widestExt, ext.horizontalAdvance(
-                                            QString::fromLatin1(extension.data(), qsizetype(extension.size())).toUpper()));
+    for (const KindRow &row : ImageKindTable()) {
+        for (const KindExtension &extension : row.Extensions) {
+            if (extension.Text.empty() || !kinds[extension.Kind & 0x7F])
+                continue;
+            const std::string_view caption = extension.Text.substr(1);
+            widestExt = std::max(widestExt, ext.horizontalAdvance(
+                                                QString::fromLatin1(caption.data(), qsizetype(caption.size())).toUpper()));
+        }
     }
     widths.Ext = ImageListView::DesignColumnWidth(ImageListModel::ExtColumn);
     if (widestExt > 0)

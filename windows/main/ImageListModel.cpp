@@ -36,7 +36,7 @@ ImageListModel::ImageListModel(QObject *parent) : QAbstractTableModel(parent)
             [this] { emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1); });
 }
 
-bool ImageListModel::LoadImageList(const std::string &folder, int filterIndex, const LoadStep &step, bool moreKinds)
+bool ImageListModel::LoadImageList(const std::string &folder, int filterIndex, const LoadStep &step, const KindSet &kinds)
 {
     Clear();
     std::vector<ImageRow> rows;
@@ -45,7 +45,7 @@ bool ImageListModel::LoadImageList(const std::string &folder, int filterIndex, c
     const bool complete = LoadImageRows(folder, filterIndex, rows, totals, [&](std::size_t index, std::size_t count) {
         listedCount = count;
         return !step || step(index, count);
-    }, moreKinds);
+    }, kinds);
     if (complete)
         listedCount = rows.size();
     SetRows(WithTrailingSlash(folder), std::move(rows), totals, listedCount);

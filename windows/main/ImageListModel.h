@@ -43,8 +43,8 @@ public:
     // rows in the listing order; the sort state is kept unless fewer than 2 files are
     // listed, which resets it. step as for LoadImageRows: returning false stops the
     // load, and the rows so far stay. Returns whether the load completed.
-    // moreKinds: the newer kinds are listed too (the "More kinds" option).
-    bool LoadImageList(const std::string &folder, int filterIndex, const LoadStep &step = {}, bool moreKinds = false);
+    // kinds: the kinds listed (the "More kinds" option).
+    bool LoadImageList(const std::string &folder, int filterIndex, const LoadStep &step = {}, const KindSet &kinds = {});
     // Empties the list and its totals.
     void Clear();
     // A load in batches: BeginRows empties the list for folder (with trailing "/") and
@@ -73,7 +73,7 @@ public:
     // once a load of at least one file completes; a load stopped early keeps the count
     // of group-0 rows so far.
     const ImageListTotals &Totals() const { return totals_; }
-    const std::array<std::uint64_t, ImageGroupCount> &GroupCounts() const { return totals_.GroupCounts; }
+    const GroupCountArray &GroupCounts() const { return totals_.GroupCounts; }
     const std::array<std::uint64_t, SizeClassCount> &SizeClassCounts() const { return totals_.SizeClassCounts; }
 
     const SortState &Sort() const { return sort_; }

@@ -70,14 +70,6 @@ namespace {
 const BilingualText FirstAidText{
     "If you want to see more information, \r please select the item(s) and click \r the right mouse button",
     "Если вы хотите увидеть больше информации, \r пожалуйста выберите элемент(ы) и \r нажмите правую кнопку мыши"};
-// Filter items 1..8 are the kinds' own names, English in both languages (the box draws
-// them piece by piece; the texts serve the accessibility and the tests).
-const char *const FilterKindNames[] = {
-    "Icon File", "Bitmap Picture", "Graphics Interchange Format", "Joint Photographic Group",
-    "Joint Photographic Experts Group", "Portable Network Graphics", "Enhanced Windows Metafile",
-    "Windows Metafile", "WebP Picture", "AV1 Image File Format", "High Efficiency Image Coding", "JPEG XL",
-    "Tagged Image File Format", "Scalable Vector Graphics"};
-static_assert(std::size(FilterKindNames) == ImageGroupCount - 1);
 
 constexpr int DesignWidth = 666;
 constexpr int DesignHeight = 444;
@@ -128,7 +120,7 @@ TfrmQuillet::~TfrmQuillet()
     AboutHook = nullptr;
 }
 
-const std::array<std::uint64_t, ImageGroupCount> &TfrmQuillet::GroupCounts() const
+const GroupCountArray &TfrmQuillet::GroupCounts() const
 {
     return ListView_->Model().GroupCounts();
 }
@@ -406,7 +398,7 @@ void TfrmQuillet::CreateLeftPane()
     connect(cmbFilter, &QComboBox::currentIndexChanged, this, &TfrmQuillet::cmbFilterChange);
     // "More kinds" changes what "All Supported Files" lists and which kinds the box offers.
     connect(&Settings::Instance(), &Settings::changed, this, [this] {
-        if (moreKinds_ == Settings::Instance().MoreKinds())
+        if (kinds_ == Settings::Instance().ListedKinds())
             return;
         {
             const QSignalBlocker quiet(cmbFilter);
@@ -420,15 +412,15 @@ void TfrmQuillet::CreateLeftPane()
 
 void TfrmQuillet::FillFilterKinds()
 {
-    moreKinds_ = Settings::Instance().MoreKinds();
-    const int shown = ShownGroupCount(moreKinds_);
+    kinds_ = Settings::Instance().ListedKinds();
+    const int shown = kinds_.ShownGroupCount();
     // A chosen newer kind gives way to item 0.
     if (cmbFilter->currentIndex() >= shown)
         cmbFilter->setCurrentIndex(0);
     while (cmbFilter->count() > shown)
         cmbFilter->removeItem(cmbFilter->count() - 1);
     for (int index = cmbFilter->count(); index < shown; ++index)
-        cmbFilter->addItem(QString::fromLatin1(FilterKindNames[index - 1]), index);
+        cmbFilter->addItem(FilterItemName(kinds_.Row(index)), index);
 }
 
 void TfrmQuillet::CreateStatusBar()
@@ -647,7 +639,7 @@ void TfrmQuillet::LoadImageList()
     loadJob_ = job;
     const std::string folder = currentFolder_;
     const int filterIndex = cmbFilter->currentData().toInt();
-    const bool moreKinds = moreKinds_;
+    const KindSet kinds = kinds_;
     const bool activated = windowActivated_;
     connect(job, &Job::finished, this, [this, job](bool cancelled) {
         if (loadJob_ == job)
@@ -663,8 +655,8 @@ void TfrmQuillet::LoadImageList()
             RunSort([this] { ListView_->Model().ApplySort(); });
         emit loadFinished(true);
     });
-    job->Start([this, job, folder, filterIndex, moreKinds, activated](JobControl &control) {
-        LoadImageListInBatches(control, folder, filterIndex, moreKinds, [this, job, folder, activated](ImageRowBatch &batch) {
+    job->Start([this, job, folder, filterIndex, kinds, activated](JobControl &control) {
+        LoadImageListInBatches(control, folder, filterIndex, kinds, [this, job, folder, activated](ImageRowBatch &batch) {
             ImageListModel &rows = ListView_->Model();
             if (batch.First) {
                 rows.BeginRows(WithTrailingSlash(folder), batch.Listed);

@@ -61,7 +61,7 @@ public:
     bool WindowActivated() const { return windowActivated_; }
     bool Loading() const { return loading_; }
     // Totals of the last load.
-    const std::array<std::uint64_t, ImageGroupCount> &GroupCounts() const;
+    const GroupCountArray &GroupCounts() const;
     const std::array<std::uint64_t, SizeClassCount> &SizeClassCounts() const;
 
     // Rebuilds the list for CurrentFolder and the filter: empties it at once, then the
@@ -142,8 +142,8 @@ private:
 
     void TreeViewChange(QTreeWidgetItem *node);
     void cmbFilterChange();
-    // The filter box's kind items after item 0: the eight, and the newer kinds with the
-    // "More kinds" option, which it takes into moreKinds_.
+    // The filter box's kind items after item 0: the kinds listed under the "More kinds"
+    // option, which it takes into kinds_.
     void FillFilterKinds();
     void ListViewSelectionChanged(const QItemSelection &selected);
     void UpdateStatisticsDirs();
@@ -195,7 +195,7 @@ private:
     ListCommandStates commandStates_;
     std::array<QAction *, CommandCount> commands_{};
     bool windowActivated_ = false;
-    bool moreKinds_ = false;  // the option the filter box and the listing were made with
+    KindSet kinds_;  // the kinds the filter box and the listing were made with
     bool loading_ = false;
     // The running load, its progress window, and whether its end sorts the rows.
     QPointer<Job> loadJob_;

@@ -72,42 +72,21 @@ struct LineBuilder {
     }
 };
 
-// The group names, their initials emphasised.
-PiecedText GroupName(int group)
+// A kind's name, its initials emphasised.
+PiecedText GroupName(const KindRow &kind)
 {
-    struct Piece {
-        const char *text;
-        bool emphasised;
-    };
-    static const QList<QList<Piece>> names = {
-        {},
-        {{"  ICO", true}, {"n File", false}},
-        {{"  B", true}, {"it", false}, {"M", true}, {"ap ", false}, {"P", true}, {"icture", false}},
-        {{"  G", true}, {"raphics ", false}, {"I", true}, {"nterchange ", false}, {"F", true}, {"ormat", false}},
-        {{"  J", true}, {"oint ", false}, {"P", true}, {"hotographic ", false}, {"G", true}, {"roup", false}},
-        {{"  J", true}, {"oint ", false}, {"P", true}, {"hotographic ", false}, {"E", true}, {"xperts ", false},
-         {"G", true}, {"roup", false}},
-        {{"  P", true}, {"ortable ", false}, {"N", true}, {"etwork ", false}, {"G", true}, {"raphics", false}},
-        {{"  E", true}, {"nhanced Windows ", false}, {"M", true}, {"eta ", false}, {"F", true}, {"ile", false}},
-        {{"  W", true}, {"indows ", false}, {"M", true}, {"eta ", false}, {"F", true}, {"ile", false}},
-        // The newer kinds, counted with the "More kinds" option.
-        {{"  WebP", true}, {" Picture", false}},
-        {{"  AV", true}, {"1 ", false}, {"I", true}, {"mage ", false}, {"F", true}, {"ile Format", false}},
-        {{"  H", true}, {"igh ", false}, {"E", true}, {"fficiency ", false}, {"I", true}, {"mage ", false},
-         {"C", true}, {"oding", false}},
-        {{"  J", true}, {"PEG ", false}, {"XL", true}},
-        {{"  T", true}, {"agged ", false}, {"I", true}, {"mage ", false}, {"F", true}, {"ile ", false}, {"F", true},
-         {"ormat", false}},
-        {{"  S", true}, {"calable ", false}, {"V", true}, {"ector ", false}, {"G", true}, {"raphics", false}},
-    };
-    Q_ASSERT(names.size() == ImageGroupCount);
     PiecedText text;
-    for (const Piece &piece : names[group]) {
-        const QString pieceText = QString::fromLatin1(piece.text);
+    bool first = true;
+    for (const CaptionPiece &piece : StatisticsCaptionPieces(kind)) {
+        QString pieceText = QString::fromLatin1(piece.Text.data(), qsizetype(piece.Text.size()));
+        if (first)
+            pieceText.prepend(QStringLiteral("  "));
+        first = false;
         // The BMP row's "  B" and "M" are drawn in Tahoma.
-        const bool tahoma = group == igBmp && (pieceText == QLatin1String("  B") || pieceText == QLatin1String("M"));
-        const QFont font = PointFont(tahoma ? family::Tahoma : family::TimesNewRoman, 12, piece.emphasised);
-        text.append(TextPiece{pieceText, font, piece.emphasised ? colours::Purple : colours::Blue});
+        const bool tahoma =
+            kind.Group == igBmp && (pieceText == QLatin1String("  B") || pieceText == QLatin1String("M"));
+        const QFont font = PointFont(tahoma ? family::Tahoma : family::TimesNewRoman, 12, piece.Bold);
+        text.append(TextPiece{pieceText, font, piece.Bold ? colours::Purple : colours::Blue});
     }
     return text;
 }
@@ -280,20 +259,17 @@ void TfrmStat::FillLines(const ImageListTotals &totals, const ScanResults &scan)
     }
 }
 
-void TfrmStat::FillTables(const std::array<std::uint64_t, ImageGroupCount> &groups,
-                          const std::array<std::uint64_t, SizeClassCount> &classes)
+void TfrmStat::FillTables(const GroupCountArray &groups, const std::array<std::uint64_t, SizeClassCount> &classes)
 {
     const std::uint64_t images = std::accumulate(groups.begin() + 1, groups.end(), std::uint64_t(0));
     tablesShown_ = images > 0;
     if (!tablesShown_)
         return;
-    for (int group = 1; group < ImageGroupCount; ++group) {
-        if (groups[group] == 0)
-            continue;
+    for (const KindCount &kind : CountedKinds(groups)) {
         StatisticsRow row;
-        row.cells[0] = Count(groups[group]);
+        row.cells[0] = Count(kind.Count);
         row.alignment[0] = Qt::AlignRight;
-        row.cells[1] = GroupName(group);
+        row.cells[1] = GroupName(*kind.Row);
         tblGroups->addRow(row);
     }
     auto addSize = [this](const QString &caption, const QColor &colour, std::uint64_t count) {
@@ -365,7 +341,7 @@ Job *mnStatisticsDirsClick(QWidget *mainWindow, const std::string &currentFolder
             ShowMessageOver(owner, StatTexts().scanComplete.text(), mkInformation, true);
         ShowStatistics(owner, smFolderScan, currentFolder, {}, *results);
     });
-    const std::string masks = FilterMasks(filterIndex, Settings::Instance().MoreKinds());
+    const std::string masks = FilterMasks(filterIndex, Settings::Instance().ListedKinds());
     job->Start([currentFolder, masks, results, stop](JobControl &control) {
         JobScanStep step(control, *stop);
         ScanFolder(currentFolder, masks, *results, &step);

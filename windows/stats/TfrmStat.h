@@ -54,7 +54,7 @@ public:
 
 private:
     void FillLines(const ImageListTotals &totals, const ScanResults &scan);
-    void FillTables(const std::array<std::uint64_t, ImageGroupCount> &groups,
+    void FillTables(const GroupCountArray &groups,
                     const std::array<std::uint64_t, SizeClassCount> &classes);
 
     int mode_;

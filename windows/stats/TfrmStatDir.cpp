@@ -74,7 +74,7 @@ int MarkColumnWidth(int group) { return group == igJpeg || group == igWmf || gro
 
 TfrmStatDir::TfrmStatDir(const ScanResults &scan, QWidget *parent)
     : KavoWindow(CaptionLooks::StatisticsByFolders(), parent), scan_(scan),
-      groups_(ShownGroupCount(Settings::Instance().MoreKinds()))
+      kinds_(Settings::Instance().ListedKinds()), groups_(kinds_.ShownGroupCount())
 {
     setSizeable(true);
     SetWidgetCursor(this, csArrow3D);
@@ -212,7 +212,7 @@ void TfrmStatDir::ApplyTexts()
     setCaptionText(texts.caption.text());
     QStringList headers{QString(), texts.filesColumn.text()};
     for (int group = 1; group < groups_; ++group)
-        headers << QString::fromLatin1(GroupMarks[group]);
+        headers << Latin1(kinds_.Row(group).Mark);
     headers << texts.folderColumn.text();
     ListView->setHeaderLabels(headers);
     SetHint(btnHelp, texts.helpHint.text());
@@ -259,7 +259,7 @@ void TfrmStatDir::contextMenuEvent(QContextMenuEvent *event)
     pmReport->popup(event->globalPos());
 }
 
-void TfrmStatDir::ShowHelp() { ShowMessageOver(this, FolderTableLegend(LanguageIndex(), groups_ > EightGroupCount), mkInformation, false); }
+void TfrmStatDir::ShowHelp() { ShowMessageOver(this, FolderTableLegend(LanguageIndex(), kinds_), mkInformation, false); }
 
 ReportDocument TfrmStatDir::BuildReport() const
 {
@@ -269,7 +269,7 @@ ReportDocument TfrmStatDir::BuildReport() const
         logicalDpiX(), [this] {
             if (saving_)
                 saving_->StepRemaining();
-        }, groups_ > EightGroupCount);
+        }, kinds_);
 }
 
 ReportDocument TfrmStatDir::BuildReportWithProgress() const

@@ -61,8 +61,9 @@ private:
     ReportDocument BuildReportWithProgress() const;
 
     const ScanResults &scan_;
-    // The groups with a column: the eight, and the newer kinds with "More kinds"; the
-    // folder's column follows their marks.
+    // The kinds listed when the window opened, a column each (the eight, and the newer
+    // kinds with "More kinds"); the folder's column follows their marks.
+    const KindSet kinds_;
     const int groups_;
     int FolderColumn() const { return 2 + groups_ - 1; }
     std::string selectedTarget_;

@@ -16,7 +16,7 @@ ViewerPicture LoadViewerPicture(const std::string &path)
     if (path.empty())
         return picture;
     const ImageKind kind = KindOfName(path);
-    if (kind == ikEmf || kind == ikWmf || kind >= EightKindCount) {
+    if (DrawnByHelper(kind)) {
         // Drawn by the helper process at the size the header gives; a picture the
         // library refuses shows nothing and 0 x 0, like any other undecodable picture.
         ImageSize size;

@@ -152,23 +152,39 @@ std::optional<Pixels> DecodeJxl(std::string_view data, int width, int height)
     }
 }
 
+// The decoders by the kind argument the viewer passes (the Decoder of a helper-drawn
+// row of the kinds' table).
+struct PictureDecoder {
+    std::string_view kind;
+    std::optional<Pixels> (*decode)(std::string_view data, int width, int height);
+};
+constexpr PictureDecoder Decoders[] = {
+    {"webp", [](std::string_view data, int width, int height) { return DecodeByQt("webp", data, width, height); }},
+    {"tiff", [](std::string_view data, int width, int height) { return DecodeByQt("tiff", data, width, height); }},
+    {"heif", DecodeHeif},
+    {"jxl", DecodeJxl},
+    {"svg", [](std::string_view data, int width, int height) { return SvgToPixels(data, width, height); }},
+};
+
+const PictureDecoder *DecoderOf(std::string_view kind)
+{
+    for (const PictureDecoder &decoder : Decoders) {
+        if (decoder.kind == kind)
+            return &decoder;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+bool IsPictureKind(std::string_view kind) { return DecoderOf(kind) != nullptr; }
 
 std::optional<Pixels> PictureToPixels(std::string_view kind, std::string_view data, int width, int height)
 {
     if (data.empty() || !metafile::DrawableSize(width, height) || data.size() > std::size_t(INT32_MAX))
         return std::nullopt;
-    if (kind == "webp")
-        return DecodeByQt("webp", data, width, height);
-    if (kind == "tiff")
-        return DecodeByQt("tiff", data, width, height);
-    if (kind == "heif")
-        return DecodeHeif(data, width, height);
-    if (kind == "jxl")
-        return DecodeJxl(data, width, height);
-    if (kind == "svg")
-        return SvgToPixels(data, width, height);
-    return std::nullopt;
+    const PictureDecoder *decoder = DecoderOf(kind);
+    return decoder ? decoder->decode(data, width, height) : std::nullopt;
 }
 
 }  // namespace quillet

@@ -113,7 +113,7 @@ int main(int argc, char **argv)
     const std::string_view kind = argv[1];
     int width = 0, height = 0;
     const bool metafileKind = kind == "emf" || kind == "wmf";
-    const bool pictureKind = kind == "webp" || kind == "tiff" || kind == "heif" || kind == "jxl" || kind == "svg";
+    const bool pictureKind = IsPictureKind(kind);
     if ((!metafileKind && !pictureKind) || !ParseSide(argv[2], width) || !ParseSide(argv[3], height) ||
         !metafile::DrawableSize(width, height))
         return BadArguments;
