@@ -305,8 +305,8 @@ private slots:
         } samples[] = {
             {0, "If you want to see more information, \r please select the item(s) and click \r the right mouse button",
              "Если вы хотите увидеть больше информации, \r пожалуйста выберите элемент(ы) и \r нажмите правую кнопку мыши"},
-            {1, "Exception condition: quillet::IniFileError\r\n\r\nPlease call me up: +44-20-7946-0958",
-             "Exception condition: quillet::IniFileError\r\n\r\nPlease call me up: +44-20-7946-0958"},
+            {1, "Exception condition: quillet::IniFileError\r\n\r\nPlease call me up: +1-(202)-555-0143",
+             "Exception condition: quillet::IniFileError\r\n\r\nPlease call me up: +1-(202)-555-0143"},
             {3, "Do you want to copy 3 files?", "Вы хотите скопировать 3 файла?"},
             {4, nullptr, nullptr},
         };
