@@ -456,6 +456,9 @@ private slots:
         QCOMPARE(list->SelectedCount(), std::size_t(2));
         QVERIFY(Enabled(*window_, CommandId::CopyFile));
         QVERIFY(!Enabled(*window_, CommandId::Properties));
+        // The copy buttons of both toolbar pages follow the copy command.
+        for (const char *name : {"btnCopy_E", "btnCopy_R"})
+            QVERIFY2(window_->findChild<QToolButton *>(QLatin1String(name))->isEnabled(), name);
         window_->UpdateSelectedFile();
         QVERIFY(window_->CurrentFile().empty());
 

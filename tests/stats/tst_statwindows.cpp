@@ -22,6 +22,7 @@
 #include "core/settings/Settings.h"
 #include "core/stats/StatisticsTexts.h"
 #include "core/text/Language.h"
+#include "core/window/KeyTables.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WidgetPictures.h"
 #include "ui/KavoBitBtn.h"
@@ -537,6 +538,18 @@ private slots:
         QCOMPARE(texts, (QStringList{accept, reject}));
         QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                        .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
+    }
+
+    // The report's keys are the statistics window's from the key table, and work with the
+    // report menu closed.
+    void reportKeysFromTheKeyTable()
+    {
+        const ScanResults scan = SampleScan(false);
+        TfrmStatDir window(scan);
+        QCOMPARE(window.pmSave->shortcut(), QKeySequence(KeyOf(WindowKey::SaveReport)));
+        QCOMPARE(window.pmPrint->shortcut(), QKeySequence(KeyOf(WindowKey::PrintReport)));
+        QVERIFY(window.actions().contains(window.pmSave));
+        QVERIFY(window.actions().contains(window.pmPrint));
     }
 
     // Opened from the corner, the print dialog grows when its options are shown: it is
