@@ -546,10 +546,12 @@ private slots:
     {
         const ScanResults scan = SampleScan(false);
         TfrmStatDir window(scan);
-        QCOMPARE(window.pmSave->shortcut(), QKeySequence(KeyOf(WindowKey::SaveReport)));
-        QCOMPARE(window.pmPrint->shortcut(), QKeySequence(KeyOf(WindowKey::PrintReport)));
-        QVERIFY(window.actions().contains(window.pmSave));
-        QVERIFY(window.actions().contains(window.pmPrint));
+        for (const WindowKeyEntry &entry : StatisticsWindowKeys()) {
+            int bound = 0;
+            for (const QAction *action : window.actions())
+                bound += action->shortcut() == QKeySequence(entry.key);
+            QCOMPARE(bound, 1);
+        }
     }
 
     // Opened from the corner, the print dialog grows when its options are shown: it is
