@@ -14,7 +14,6 @@
 include(GNUInstallDirs)
 
 set(QUILLET_APP_ID org.quillet.Quillet)
-set(QUILLET_HOMEPAGE "https://quillet.org" CACHE STRING "The project's homepage, for the metainfo and the package")
 set(QUILLET_MAINTAINER "Quillet developers <maintainers@quillet.org>" CACHE STRING
     "Name and address of the package's maintainer")
 set(QUILLET_RELEASE_DATE 2026-12-13)  # of PROJECT_VERSION, for the metainfo

@@ -9,7 +9,7 @@
 #include <QToolTip>
 #include <QWidget>
 
-#include "core/text/Hints.h"
+#include "core/text/HintParts.h"
 #include "ui/Look.h"
 
 namespace quillet {

@@ -9,6 +9,7 @@
 #include <qdrawutil.h>
 
 #include "core/text/Language.h"
+#include "core/window/KeyTables.h"
 #include "ui/GradientCaption.h"
 #include "ui/WindowKit.h"
 
@@ -44,17 +45,17 @@ KavoWindow::KavoWindow(const CaptionLook &look, QWidget *parent)
     connect(caption_, &GradientCaption::closeClicked, this, [this] { runSystemCommand(scClose); });
 
     // Window-wide keys: they work whichever child has the focus.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    auto *escape = new QShortcut(QKeySequence(KeyOf(WindowKey::Escape)), this);
     connect(escape, &QShortcut::activated, this, [this] {
         if (keys_ == WindowKeys::EscapeAndF1 || keys_ == WindowKeys::EscapeOnly)
             escapePressed();
     });
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    auto *help = new QShortcut(QKeySequence(KeyOf(WindowKey::Help)), this);
     connect(help, &QShortcut::activated, this, [this] {
         if (keys_ == WindowKeys::EscapeAndF1 || keys_ == WindowKeys::F1Only)
             helpPressed();
     });
-    auto *menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    auto *menuKey = new QShortcut(QKeySequence(KeyOf(WindowKey::SystemMenu)), this);
     connect(menuKey, &QShortcut::activated, this,
             [this] { showSystemMenu(caption_->mapToGlobal(caption_->iconRect().bottomLeft())); });
 
@@ -144,7 +145,7 @@ QMenu *KavoWindow::createSystemMenu(QWidget *parent)
         case scMinimize: action->setEnabled(borderIcons_.testFlag(biMinimize) && !minimized); break;
         case scMaximize: action->setEnabled(borderIcons_.testFlag(biMaximize) && sizeable_ && !maximized); break;
         case scClose: {
-            action->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+            action->setShortcut(QKeySequence(KeyOf(WindowKey::Close)));
             action->setShortcutVisibleInContextMenu(true);
             QFont bold = action->font();
             bold.setBold(true);
@@ -215,7 +216,7 @@ void KavoWindow::changeEvent(QEvent *event)
 void KavoWindow::keyPressEvent(QKeyEvent *event)
 {
     // QDialog would close on Escape itself; only windows that answer to it may.
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == KeyOf(WindowKey::Escape).key()) {
         event->accept();
         return;
     }

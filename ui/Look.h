@@ -2,14 +2,14 @@
 // The look of every window: the named colours as QColor, fonts in pixels or points of
 // the design's families, labels and fields in a colour, and the whole palette that each
 // window sets so that its texts keep their contrast whatever the desktop's theme. The
-// plain values are in core/look/Look.h.
+// plain values are in core/look/LookValues.h.
 
 #include <QColor>
 #include <QFont>
 #include <QPalette>
 #include <QString>
 
-#include "core/look/Look.h"
+#include "core/look/LookValues.h"
 
 class QLabel;
 class QWidget;

@@ -1,5 +1,6 @@
 #include "core/about/AboutTexts.h"
 
+#include "core/text/AuthorContact.h"
 #include "core/text/KavoLanguageEx.h"
 
 namespace quillet {
@@ -26,12 +27,12 @@ const AboutTextTable &AboutTexts()
     return table;
 }
 
-QString AuthorHomepage() { return QStringLiteral("https://quillet.example.org"); }
+// The build's homepage, the one the package and the metainfo name.
+QString AuthorHomepage() { return QStringLiteral(QUILLET_HOMEPAGE); }
 
 QString AuthorMailAddress() { return QStringLiteral("quillet@example.org"); }
 
-// A number of the range kept for fiction, so that nobody real is ever called.
-QString AuthorTelephone() { return QStringLiteral("+1 (202) 555-0143"); }
+QString AuthorTelephone() { return QString::fromLatin1(AuthorTelephoneNumber); }
 
 QString AuthorContactCard()
 {

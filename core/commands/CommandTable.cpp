@@ -117,19 +117,10 @@ std::span<const CommandEntry> Commands() { return Table(); }
 
 const CommandEntry &CommandOf(CommandId id) { return Table()[std::size_t(id)]; }
 
-bool ListAllows(CommandEnabling rule, const ListCommandStates &states)
+bool CommandEnabled(CommandId id, const CommandState &state)
 {
-    switch (rule) {
-    case CommandEnabling::AnySelected: return states.CopyFile;
-    case CommandEnabling::OneSelected: return states.Properties;
-    case CommandEnabling::AnyRow: return states.SelectAll;
-    case CommandEnabling::TwoRows: return states.Sorting;
-    case CommandEnabling::TwoRowsSorted: return states.Unsorted;
-    case CommandEnabling::Always:
-    case CommandEnabling::HasSubfolders:
-    case CommandEnabling::OtherLanguage: return true;
-    }
-    return true;
+    const CommandEntry &command = CommandOf(id);
+    return Allows(command.enabling, command.tag, state);
 }
 
 std::span<const CommandItem> ListPopupCommands()

@@ -9,8 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include "core/commands/CommandState.h"
 #include "core/menus/MenuImageIndex.h"
-#include "core/sorting/ListCommands.h"
 #include "core/text/BilingualText.h"
 
 namespace quillet {
@@ -26,17 +26,6 @@ enum class CommandId : int {
     OpenFolder, PropertiesDir,
 };
 inline constexpr int CommandCount = int(CommandId::PropertiesDir) + 1;
-
-enum class CommandEnabling {
-    Always,
-    AnySelected,     // at least one row selected
-    OneSelected,     // exactly one row selected
-    AnyRow,          // the list has rows
-    TwoRows,         // the list has at least two rows
-    TwoRowsSorted,   // two rows, and after each sort only while the list is sorted
-    HasSubfolders,   // the current folder has subfolders
-    OtherLanguage,   // the item of the language not shown now
-};
 
 // Where a command stands.
 enum class CommandPlace {
@@ -55,7 +44,7 @@ struct CommandEntry {
     BilingualText hint;  // the status line's; empty for none
     QList<QKeyCombination> shortcuts;  // the first is the one shown; all of them work
     MenuImageIndex picture;
-    CommandEnabling enabling;
+    CommandEnabling enabling;  // when it can run: see CommandEnabled
     int tag;  // the sort key of a sort command, the language of a language item; else -1
 };
 
@@ -63,9 +52,9 @@ struct CommandEntry {
 std::span<const CommandEntry> Commands();
 const CommandEntry &CommandOf(CommandId id);
 
-// Whether a command whose rule depends on the image list is enabled for these states.
-// Always, HasSubfolders and OtherLanguage are decided by the window.
-bool ListAllows(CommandEnabling rule, const ListCommandStates &states);
+// Whether a command can run in this state, by its rule. The menu bar's items, the popups'
+// items and the toolbar buttons of a command all follow this answer.
+bool CommandEnabled(CommandId id, const CommandState &state);
 
 // An item of a popup or the toolbar that runs a command.
 struct CommandItem {

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "core/DisplayText.h"
-#include "core/look/Look.h"
+#include "core/look/LookValues.h"
 
 namespace quillet {
 

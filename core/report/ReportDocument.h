@@ -17,7 +17,7 @@ struct ReportColour {
     friend bool operator==(const ReportColour &, const ReportColour &) = default;
 };
 
-// A colour given as 0xRRGGBB (the named colours of core/look/Look.h).
+// A colour given as 0xRRGGBB (the named colours of core/look/LookValues.h).
 constexpr ReportColour ReportColourOf(std::uint32_t rgb)
 {
     return {std::uint8_t(rgb >> 16 & 0xFF), std::uint8_t(rgb >> 8 & 0xFF), std::uint8_t(rgb & 0xFF)};

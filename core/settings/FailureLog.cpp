@@ -6,6 +6,7 @@
 
 #include "core/io/AtomicFile.h"
 #include "core/settings/ProgramFiles.h"
+#include "core/text/AuthorContact.h"
 
 namespace quillet {
 
@@ -74,7 +75,7 @@ bool AppendFailureLine(const QString &line, const QString &logFile)
 QString FailureMessage(const QString &className)
 {
     return QStringLiteral("Exception condition: ") + className + QStringLiteral("\r\n\r\nPlease call me up: ")
-           + QString::fromLatin1(AuthorContactNumber).replace(u' ', u'-');
+           + QString::fromLatin1(AuthorTelephoneNumber).replace(u' ', u'-');
 }
 
 }  // namespace quillet

@@ -13,9 +13,6 @@
 
 namespace quillet {
 
-// The author's telephone number shown in the failure message; blanks become "-".
-inline constexpr char AuthorContactNumber[] = "+44 20 7946 0958";
-
 // "<executable>.log" beside the executable when its folder is writable, otherwise
 // ~/.local/state/Quillet/Quillet.log. Worked out on first use and kept.
 QString FailureLogFile();

@@ -6,7 +6,7 @@
 #include <QLocale>
 
 #include "core/DisplayText.h"
-#include "core/look/Look.h"
+#include "core/look/LookValues.h"
 #include "core/stats/StatisticsTexts.h"
 
 namespace quillet {

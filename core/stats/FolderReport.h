@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "core/look/Look.h"
+#include "core/look/LookValues.h"
 #include "core/report/ReportDocument.h"
 #include "core/stats/FolderScan.h"
 

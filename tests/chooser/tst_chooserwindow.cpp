@@ -9,12 +9,10 @@
 #include "core/text/Language.h"
 #include "tests/chooser/ChooserFixture.h"
 #include "ui/ResizeGrip.h"
-#include "tests/support/WidgetPictures.h"
 #include "ui/drives/KavoDriveBox.h"
 #include "ui/messages/TfrmKavoMsg.h"
 #include "ui/tree/KavoTreeView.h"
 #include "windows/chooser/TfrmBrowseDir.h"
-#include "tests/support/TestPictures.h"
 
 using namespace quillet;
 using namespace quillet::test;
@@ -261,21 +259,6 @@ private slots:
         AnswerNextMessage(true, &shown);
         dialog.btnHelpClick();
         QCOMPARE(shown, TfrmKavoMsg::DisplayText(HelpMessage(0)));
-    }
-
-    void pictures()
-    {
-        ChooserMachine machine;
-        for (int language : {0, 1}) {
-            LanguageSwitch::Instance().SetLanguage(language);
-            TfrmBrowseDir dialog(OwnerFrame{0, 0, 0, 0}, machine.Home("Pictures/Holidays"), 0,
-                                 FolderChooserTexts().copyPrompt[language], machine.sources);
-            dialog.show();
-            Settle();
-            const QString name = language ? "chooser-ru.png" : "chooser-en.png";
-            QVERIFY(test::SaveGrab(dialog, name));
-        }
-        LanguageSwitch::Instance().SetLanguage(0);
     }
 };
 

@@ -1,5 +1,8 @@
 #include <QtTest>
 
+#include <array>
+#include <set>
+
 #include "core/ImageGroups.h"
 
 using namespace quillet;
@@ -8,16 +11,30 @@ class TestImageGroups : public QObject {
     Q_OBJECT
 
 private slots:
-    void kindToGroup()
+    // The groups split the kinds: every kind but none and the cursor falls in one group,
+    // every group holds a kind and is named for one of its extensions, and the "More
+    // kinds" option hides exactly the groups of the newer kinds.
+    void groupsPartitionTheKinds()
     {
-        // The eight, then the newer kinds: ".heic" and ".heif" share a group, as ".tif"
-        // and ".tiff" do.
-        const int expected[] = {0, 0, 1, 2, 4, 5, 3, 6, 7, 8, 9, 10, 11, 11, 12, 13, 13, 14};
-        static_assert(std::size(expected) == ImageKindCount);
-        for (int kind = 0; kind < ImageKindCount; ++kind)
-            QCOMPARE(int(KindToGroup(std::uint8_t(kind))), expected[kind]);
+        QCOMPARE(int(KindToGroup(ikNone)), int(igNone));
+        QCOMPARE(int(KindToGroup(ikCur)), int(igNone));
+        std::array<std::set<QString>, ImageGroupCount> extensions;
+        for (int kind = ikCur + 1; kind < ImageKindCount; ++kind) {
+            const int group = KindToGroup(std::uint8_t(kind));
+            QVERIFY2(group > igNone && group < ImageGroupCount, ImageExtensions[kind].data());
+            QCOMPARE(group < EightGroupCount, kind < EightKindCount);
+            extensions[std::size_t(group)].insert(QString::fromLatin1(ImageExtensions[kind].substr(1)).toUpper());
+        }
+        for (int group = igNone + 1; group < ImageGroupCount; ++group)
+            QVERIFY2(extensions[std::size_t(group)].count(QString::fromLatin1(ImageGroupNames[std::size_t(group)])),
+                     ImageGroupNames[std::size_t(group)].data());
+        // ".tif" and ".tiff", ".heic" and ".heif" share a group; ".jpg" and ".jpeg" have one each.
+        QVERIFY(KindToGroup(ikJpg) != KindToGroup(ikJpeg));
+        QCOMPARE(int(KindToGroup(ikTif)), int(KindToGroup(ikTiff)));
+        QCOMPARE(int(KindToGroup(ikHeic)), int(KindToGroup(ikHeif)));
+        // Only the low seven bits count; anything beyond the table is no group.
         QCOMPARE(int(KindToGroup(ImageKindCount)), 0);
-        QCOMPARE(int(KindToGroup(0x80 | ikPng)), int(igPng));  // only the low seven bits count
+        QCOMPARE(int(KindToGroup(0x80 | ikPng)), int(igPng));
         QCOMPARE(int(KindToGroup(255)), 0);
     }
 

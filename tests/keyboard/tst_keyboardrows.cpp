@@ -3,7 +3,10 @@
 
 #include <QtTest>
 
+#include <map>
+
 #include "core/about/KeyboardRows.h"
+#include "core/commands/CommandTable.h"
 
 using namespace quillet;
 
@@ -11,60 +14,70 @@ class TestKeyboardRows : public QObject {
     Q_OBJECT
 
 private slots:
-    void rowsInOrder_data()
+    // The window's own order of keys, the same in both languages.
+    void keysInOrder()
     {
-        QTest::addColumn<int>("language");
-        QTest::addColumn<QStringList>("keys");
-        QTest::addColumn<QStringList>("actions");
         const QStringList keys{"Alt+F4", "Alt+Enter", "Ctrl+A", "Ctrl+C", "Ctrl+F", "Ctrl+V",
                                "Ctrl+Space", "Ctrl+F1", "Ctrl+F2", "Ctrl+F3", "Ctrl+F4", "Ctrl+F9",
                                "F5", "Shift+Ctrl+F", "Shift+Ctrl+V"};
-        QTest::newRow("English") << 0 << keys << QStringList{
-            QString::fromUtf8("Close the program and “Exit”"),
-            "Viewing file properties",
-            "Select all items",
-            "Copy the selected file(s) to the destination folder",
-            "Information about images in the current folder",
-            "Quickly view images",
-            "Setting options of processing",
-            "Sort by file extension",
-            "Sort by image width",
-            "Sort by image height",
-            "Sort by file name",
-            "View as recorded on the media",
-            "Reboot source data for operation of program",
-            "Information about images in the current folder, including subfolders",
-            "Quickly view images with...",
-        };
-        QTest::newRow("Russian") << 1 << keys << QStringList{
-            QString::fromUtf8("Закрыть программу и “Выйти”"),
-            QString::fromUtf8("Просмотр свойства файла"),
-            QString::fromUtf8("Выделить все элементы"),
-            QString::fromUtf8("Копировать выбранный файл(ы) в папку назначения"),
-            QString::fromUtf8("Информация об изображениях в текущей папке"),
-            QString::fromUtf8("Оперативно просмотривать изображения"),
-            QString::fromUtf8("Настройка параметров обработки"),
-            QString::fromUtf8("Сортировать по расширению файла"),
-            QString::fromUtf8("Сортировать по ширине изображения"),
-            QString::fromUtf8("Сортировать по высоте изображения"),
-            QString::fromUtf8("Сортировать\u00A0по\u00A0имени\u00A0файла"),
-            QString::fromUtf8("Просмотр как\u00A0записано\u00A0на\u00A0носитель"),
-            QString::fromUtf8("Перезагрузка исходных данных для работы программы"),
-            QString::fromUtf8("Информация об изображениях в текущей папке, включая вложенные папки"),
-            QString::fromUtf8("Оперативно просмотривать изображения с помощью..."),
-        };
+        for (int language : {0, 1}) {
+            QStringList shown;
+            for (const KeyboardRow &row : KeyboardRows(language, QLocale::c()))
+                shown.append(row.key);
+            QCOMPARE(shown, keys);
+        }
     }
-    void rowsInOrder()
+
+    // Every key of the main window is listed once, beside its command's text: a command
+    // given a key, or a key moved to another command, shows here without editing the window.
+    void everyCommandKeyListedWithItsText()
+    {
+        for (int language : {0, 1}) {
+            const QList<KeyboardRow> rows = KeyboardRows(language, QLocale::c());
+            std::map<QString, QString> listed;
+            for (const KeyboardRow &row : rows)
+                QVERIFY2(listed.emplace(row.key, row.action).second, qPrintable(row.key));
+            int withKey = 0;
+            for (const CommandEntry &command : Commands()) {
+                if (command.shortcuts.isEmpty())
+                    continue;
+                ++withKey;
+                const QString key = ShortcutText(command.shortcuts.first());
+                QVERIFY2(listed.count(key), command.name);
+                const QString action = listed[key];
+                QVERIFY2(!action.isEmpty() && action.front() == action.front().toUpper(), command.name);
+                QVERIFY2(!action.contains(u'|') && !action.contains(u'\r'), command.name);
+                // Three rows have texts of their own; every other row is its command's hint.
+                if (command.id != CommandId::Properties && command.id != CommandId::Viewing
+                    && command.id != CommandId::ViewingWith)
+                    QCOMPARE(action, CapitalizeFirst(command.hint[language], QLocale::c()));
+            }
+            QCOMPARE(int(listed.size()), withKey);
+        }
+    }
+
+    // The rows whose texts are composed rather than taken from a command.
+    void composedTexts_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("file properties") << 0 << "Alt+Enter" << "Viewing file properties";
+        QTest::newRow("quick view") << 0 << "Ctrl+V" << "Quickly view images";
+        QTest::newRow("quick view with") << 0 << "Shift+Ctrl+V" << "Quickly view images with...";
+        QTest::newRow("file properties ru") << 1 << "Alt+Enter" << QString::fromUtf8("Просмотр свойства файла");
+        QTest::newRow("quick view ru") << 1 << "Ctrl+V" << QString::fromUtf8("Оперативно просмотривать изображения");
+        QTest::newRow("quick view with ru")
+            << 1 << "Shift+Ctrl+V" << QString::fromUtf8("Оперативно просмотривать изображения с помощью...");
+    }
+    void composedTexts()
     {
         QFETCH(int, language);
-        QFETCH(QStringList, keys);
-        QFETCH(QStringList, actions);
-        const QList<KeyboardRow> rows = KeyboardRows(language, QLocale::c());
-        QCOMPARE(rows.size(), keys.size());
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            QCOMPARE(rows[i].key, keys[i]);
-            QCOMPARE(rows[i].action, actions[i]);
-        }
+        QFETCH(QString, key);
+        QFETCH(QString, action);
+        for (const KeyboardRow &row : KeyboardRows(language, QLocale::c()))
+            if (row.key == key)
+                QCOMPARE(row.action, action);
     }
 
     void capitalizeFirst_data()

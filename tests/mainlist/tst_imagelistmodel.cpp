@@ -119,11 +119,11 @@ private slots:
         view.selectionModel()->select(model.index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QCOMPARE(view.SelectedCount(), std::size_t(1));
         QCOMPARE(view.CurrentFile(), folder_->Path(file.toStdString()));
-        QVERIFY(view.CommandStates().Properties);
+        QVERIFY(view.State() == (ListState{std::size_t(model.RowCountOfList()), 1, {}}));
         view.selectionModel()->select(model.index((row + 1) % 7, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QCOMPARE(view.SelectedCount(), std::size_t(2));
         QCOMPARE(view.CurrentFile(), std::string());
-        QVERIFY(!view.CommandStates().Properties && view.CommandStates().CopyFile);
+        QVERIFY(view.State() == (ListState{std::size_t(model.RowCountOfList()), 2, {}}));
     }
 
     void totalsOfALoad_data()

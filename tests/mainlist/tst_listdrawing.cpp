@@ -10,6 +10,7 @@
 
 #include "core/settings/Settings.h"
 #include "core/text/Language.h"
+#include "tests/mainlist/ListFixture.h"
 #include "tests/support/WidgetPictures.h"
 #include "ui/menus/ImageMenu.h"
 #include "windows/main/FilterComboBox.h"
@@ -20,32 +21,14 @@
 #include "tests/support/TestPictures.h"
 
 using namespace quillet;
+using test::FillList;
+using test::MakeFilterBox;
+using test::Row;
+using test::SelectRows;
 
 namespace {
 
 QString Suffix() { return LanguageIndex() == English ? QStringLiteral("en") : QStringLiteral("ru"); }
-
-ImageRow Row(const char *name, ImageKind kind, ImageGroup group, std::uint32_t width, std::uint32_t height)
-{
-    ImageRow row;
-    row.Name = name;
-    row.Kind = kind;
-    row.Group = group;
-    row.Size.Width = width;
-    row.Size.Height = height;
-    return row;
-}
-
-// Six rows; the second has no width, the fifth no size at all.
-void FillList(ImageListView &list)
-{
-    std::vector<ImageRow> rows = {
-        Row("photo.jpg", ikJpg, igJpg, 1920, 1080), Row("broken.png", ikPng, igPng, 0, 32),
-        Row("icon.ico", ikIco, igIco, 32, 32),      Row("Фото.gif", ikGif, igGif, 640, 480),
-        Row("empty.bmp", ikBmp, igBmp, 0, 0),       Row("wide.png", ikPng, igPng, 12000, 90)};
-    const std::size_t count = rows.size();
-    list.Model().SetRows("/nowhere/", std::move(rows), ImageListTotals{}, count);
-}
 
 // The delegate's choice for one cell.
 class ProbeDelegate : public ImageListDelegate {
@@ -64,26 +47,6 @@ QColor RowGround(ImageListView &list, const QImage &image, int row)
     const QRect cell = list.visualRect(list.Model().index(row, ImageListModel::NameColumn));
     const QPoint inViewport(list.viewport()->width() - 3, cell.center().y());
     return image.pixelColor(list.viewport()->mapTo(&list, inViewport));
-}
-
-void SelectRows(ImageListView &list, std::initializer_list<int> rows)
-{
-    list.selectionModel()->clearSelection();
-    for (int row : rows)
-        list.selectionModel()->select(list.Model().index(row, 0),
-                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
-}
-
-FilterComboBox *MakeFilterBox(QWidget *parent)
-{
-    auto *box = new FilterComboBox(parent);
-    box->addItem(QStringLiteral("All Supported Files"), 0);
-    const char *names[] = {"Icon File", "Bitmap Picture", "Graphics Interchange Format", "Joint Photographic Group",
-                           "Joint Photographic Experts Group", "Portable Network Graphics",
-                           "Enhanced Windows Metafile", "Windows Metafile"};
-    for (int value = 1; value <= 8; ++value)
-        box->addItem(QString::fromLatin1(names[value - 1]), value);
-    return box;
 }
 
 QString Joined(const QList<FilterPiece> &pieces, bool highlightedOnly = false)
@@ -532,62 +495,6 @@ private slots:
         QCOMPARE(image.pixelColor(separator.left() + 26, separator.top() + 1), QColor(0x80, 0x80, 0x80));
         QCOMPARE(image.pixelColor(separator.right(), separator.top() + 1), QColor(0x80, 0x80, 0x80));
         QCOMPARE(image.pixelColor(separator.left() + 24, separator.top() + 1), QColor(Qt::white));
-        menu.pmListView->hide();
-    }
-
-    void pictures_data()
-    {
-        QTest::addColumn<int>("language");
-        QTest::newRow("en") << int(English);
-        QTest::newRow("ru") << int(Russian);
-    }
-    // The list with its popup open over two selected rows, and the filter box closed and open.
-    void pictures()
-    {
-        QFETCH(int, language);
-        LanguageSwitch::Instance().SetLanguage(language);
-        QWidget window;
-        window.resize(620, 260);
-        FilterComboBox *box = MakeFilterBox(&window);
-        box->setGeometry(5, 5, 200, 24);
-        auto *list = new ImageListView(&window);
-        list->setGeometry(215, 5, 400, 250);
-        ApplyListDrawing(list);
-        FillList(*list);
-        QAction enabled;
-        ListPopupMenu menu(list, [&](CommandId) { return &enabled; });
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-        box->setCurrentIndex(6);
-        QVERIFY(test::SaveGrab(*box, QStringLiteral("filter-closed-%1.png").arg(Suffix())));
-        box->setCurrentIndex(0);
-        box->showPopup();
-        QWidget *popup = box->view()->window();
-        QTRY_VERIFY(popup->isVisible());
-        box->view()->setCurrentIndex(box->model()->index(6, 0));
-        QApplication::processEvents();
-        QVERIFY(test::SaveGrab(*popup, QStringLiteral("filter-dropped-%1.png").arg(Suffix())));
-        box->hidePopup();
-
-        SelectRows(*list, {3});
-        const QPoint press = list->visualRect(list->Model().index(3, 3)).center();
-        QTest::mousePress(list->viewport(), Qt::RightButton, {}, press);
-        QTRY_VERIFY(menu.pmListView->isVisible());
-        menu.pmListView->setActiveAction(menu.pmViewingWith);
-        QApplication::processEvents();
-        const QImage windowImage = window.grab().toImage();
-        const QImage popupImage = menu.pmListView->grab().toImage();
-        const QPoint popupAt = list->mapTo(&window, press) + QPoint(2, 2);
-        QImage picture(std::max(windowImage.width(), popupAt.x() + popupImage.width()) + 4,
-                       std::max(windowImage.height(), popupAt.y() + popupImage.height()) + 4, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        {
-            QPainter canvas(&picture);
-            canvas.drawImage(0, 0, windowImage);
-            canvas.drawImage(popupAt, popupImage);
-        }
-        QVERIFY(test::SavePicture(picture, QStringLiteral("mainlist-popup-%1.png").arg(Suffix())));
         menu.pmListView->hide();
     }
 };

@@ -446,7 +446,7 @@ private slots:
         OpenFolder("selection", {{"Photo.PnG", PngBytes(8, 8)}, {"other.gif", GifBytes(4, 4)}});
         ImageListView *list = window_->ListView();
         list->selectionModel()->select(Model().index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        QVERIFY(window_->CommandStates().Properties);
+        QVERIFY(Enabled(*window_, CommandId::Properties));
         window_->UpdateSelectedFile();
         // The file as the file system spells it, not rebuilt from the upper-case caption.
         QCOMPARE(QString::fromStdString(window_->CurrentFile()),
@@ -454,8 +454,11 @@ private slots:
 
         window_->Command(CommandId::SelectAll)->trigger();
         QCOMPARE(list->SelectedCount(), std::size_t(2));
-        QVERIFY(window_->CommandStates().CopyFile);
-        QVERIFY(!window_->CommandStates().Properties);
+        QVERIFY(Enabled(*window_, CommandId::CopyFile));
+        QVERIFY(!Enabled(*window_, CommandId::Properties));
+        // The copy buttons of both toolbar pages follow the copy command.
+        for (const char *name : {"btnCopy_E", "btnCopy_R"})
+            QVERIFY2(window_->findChild<QToolButton *>(QLatin1String(name))->isEnabled(), name);
         window_->UpdateSelectedFile();
         QVERIFY(window_->CurrentFile().empty());
 
@@ -464,7 +467,7 @@ private slots:
         // newest first).
         const int other = QString::fromStdString(Model().FilePath(0)).endsWith(QStringLiteral("other.gif")) ? 0 : 1;
         list->selectionModel()->select(Model().index(other, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-        QVERIFY(window_->CommandStates().Properties);
+        QVERIFY(Enabled(*window_, CommandId::Properties));
         window_->UpdateSelectedFile();
         QVERIFY(QString::fromStdString(window_->CurrentFile()).endsWith(QStringLiteral("Photo.PnG")));
     }

@@ -13,13 +13,14 @@
 #include "core/text/Language.h"
 #include "core/commands/CommandTable.h"
 #include "core/text/MainWindowTexts.h"
-#include "tests/support/WidgetPictures.h"
+#include "tests/menus/DemoMenus.h"
 #include "ui/Look.h"
 #include "ui/menus/ImageMenu.h"
 #include "ui/menus/KavoMenus.h"
-#include "tests/support/TestPictures.h"
 
 using namespace quillet;
+using quillet::test::DemoMenus;
+using quillet::test::EntryNamed;
 
 namespace {
 
@@ -43,79 +44,6 @@ QImage Drawn(const tKavoMenu &painter, const QStyleOptionMenuItem &item, bool me
     painter.DrawItem(&canvas, item, menuBarItem);
     return image;
 }
-
-// The command of the main window's table with this object name, or nullptr.
-const CommandEntry *EntryNamed(const QString &name)
-{
-    for (const CommandEntry &command : Commands()) {
-        if (name == QLatin1String(command.name))
-            return &command;
-    }
-    return nullptr;
-}
-
-// The main window's menus, as far as these pictures need them; shortcuts, pictures and
-// texts from the command table.
-struct DemoMenus {
-    QMenuBar bar;
-    QMenu *file = nullptr;
-    QMenu *images = nullptr;
-    QList<QAction *> commands;
-
-    DemoMenus()
-    {
-        auto add = [this](QMenu *menu, const char *name, const QKeySequence & = {}) {
-            QAction *action = menu->addAction(QString());
-            action->setObjectName(QString::fromLatin1(name));
-            if (const CommandEntry *entry = EntryNamed(action->objectName()); entry && !entry->shortcuts.isEmpty())
-                action->setShortcut(QKeySequence(entry->shortcuts.first()));
-            commands.append(action);
-            return action;
-        };
-        file = bar.addMenu(QString());
-        file->menuAction()->setObjectName(QStringLiteral("mnFile"));
-        commands.append(file->menuAction());
-        add(file, "mnCopyFile", QKeySequence(Qt::CTRL | Qt::Key_C));
-        add(file, "mnProperties", QKeySequence(Qt::ALT | Qt::Key_Return))->setEnabled(false);
-        file->addSeparator();
-        add(file, "mnExit", QKeySequence(Qt::ALT | Qt::Key_F4));
-        images = bar.addMenu(QString());
-        images->menuAction()->setObjectName(QStringLiteral("mnImages"));
-        commands.append(images->menuAction());
-        add(images, "mnViewing", QKeySequence(Qt::CTRL | Qt::Key_V));
-        add(images, "mnViewingWith", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-        images->addSeparator();
-        add(images, "mnStatistics", QKeySequence(Qt::CTRL | Qt::Key_F));
-        add(images, "mnStatisticsDirs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F))->setEnabled(false);
-        images->addSeparator();
-        add(images, "mnSelectAll", QKeySequence(Qt::CTRL | Qt::Key_A));
-        add(images, "mnReload", QKeySequence(Qt::Key_F5));
-        QMenu *language = images->addMenu(QString());
-        language->menuAction()->setObjectName(QStringLiteral("mnLanguage"));
-        commands.append(language->menuAction());
-        add(language, "mnEnglish");
-        add(language, "mnRussian");
-        ApplyTexts();
-        for (QAction *action : commands) {
-            if (const CommandEntry *entry = EntryNamed(action->objectName()))
-                action->setIcon(MenuImage(entry->picture));
-        }
-        AttachMenuPainter(&bar);
-    }
-    QAction *Find(const QString &name) const
-    {
-        for (QAction *action : commands)
-            if (action->objectName() == name)
-                return action;
-        return nullptr;
-    }
-    void ApplyTexts()
-    {
-        for (QAction *action : commands)
-            if (const CommandEntry *entry = EntryNamed(action->objectName()))
-                action->setText(entry->caption.text());
-    }
-};
 
 }  // namespace
 
@@ -455,64 +383,6 @@ private slots:
             QVERIFY2(drawn > 30, qPrintable(QString::number(index)));
         }
         QVERIFY(MenuImage(MenuImageCount).isNull());
-    }
-
-    void pictures_data()
-    {
-        QTest::addColumn<int>("language");
-        QTest::newRow("en") << int(English);
-        QTest::newRow("ru") << int(Russian);
-    }
-    // The bar with its "Image" menu open, and every menu picture enlarged.
-    void pictures()
-    {
-        QFETCH(int, language);
-        LanguageSwitch::Instance().SetLanguage(language);
-        QWidget window;
-        window.resize(420, 300);
-        DemoMenus menus;
-        menus.bar.setParent(&window);
-        menus.bar.setGeometry(0, 0, 420, menus.bar.sizeHint().height());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // The "Image" item: open, with its menu dropped down under it.
-        menus.bar.setActiveAction(menus.images->menuAction());
-        QTRY_VERIFY(menus.images->isVisible());
-        QAction *selected = menus.Find(QStringLiteral("mnViewingWith"));
-        menus.images->setActiveAction(selected);
-        QApplication::processEvents();
-        const QImage bar = menus.bar.grab().toImage();
-        const QImage menu = menus.images->grab().toImage();
-        const QRect itemRect = menus.bar.actionGeometry(menus.images->menuAction());
-        QImage picture(std::max(bar.width(), itemRect.left() + menu.width()) + 10, bar.height() + menu.height() + 10,
-                       QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        {
-            QPainter canvas(&picture);
-            canvas.drawImage(0, 0, bar);
-            canvas.drawImage(itemRect.left(), bar.height(), menu);
-        }
-        const QString suffix = language == English ? QStringLiteral("en") : QStringLiteral("ru");
-        QVERIFY(test::SavePicture(picture, QStringLiteral("menus-main-menu-%1.png").arg(suffix)));
-        menus.images->hide();
-
-        // The "File" menu alone, nothing selected.
-        menus.file->popup(QPoint(0, 0));
-        QTRY_VERIFY(menus.file->isVisible());
-        QVERIFY(test::SaveGrab(*menus.file, QStringLiteral("menus-file-menu-%1.png").arg(suffix)));
-        menus.file->hide();
-
-        if (language == English) {
-            QImage sheet(MenuImageCount * 36 + 4, 40, QImage::Format_RGB32);
-            sheet.fill(Qt::white);
-            QPainter canvas(&sheet);
-            for (int index = 0; index < MenuImageCount; ++index) {
-                canvas.drawPixmap(4 + index * 36, 2, MenuImagePixmap(index).scaled(32, 32));
-                canvas.drawPixmap(12 + index * 36, 2 + 34 - 16 + 2, 0, 0, MenuImagePixmap(index));
-            }
-            canvas.end();
-            QVERIFY(test::SavePicture(sheet, QStringLiteral("menus-images.png")));
-        }
     }
 };
 

@@ -7,13 +7,11 @@
 #include <functional>
 
 #include "core/text/Language.h"
-#include "tests/support/WidgetPictures.h"
 #include "ui/GradientCaption.h"
 #include "ui/KavoBitBtn.h"
 #include "ui/WindowKit.h"
 #include "ui/messages/KavoMessages.h"
 #include "ui/messages/TfrmKavoMsg.h"
-#include "tests/support/TestPictures.h"
 
 using namespace quillet;
 
@@ -293,36 +291,6 @@ private slots:
         QCOMPARE(shown, text);
         QCOMPARE(kind, int(mkExitQuestion));
         QVERIFY(!onTop);
-    }
-
-    // Pictures to look at: kinds 0, 1, 3 and 4 in both languages.
-    void pictures()
-    {
-        const struct {
-            int kind;
-            const char *english;
-            const char *russian;
-        } samples[] = {
-            {0, "If you want to see more information, \r please select the item(s) and click \r the right mouse button",
-             "Если вы хотите увидеть больше информации, \r пожалуйста выберите элемент(ы) и \r нажмите правую кнопку мыши"},
-            {1, "Exception condition: quillet::IniFileError\r\n\r\nPlease call me up: +44-20-7946-0958",
-             "Exception condition: quillet::IniFileError\r\n\r\nPlease call me up: +44-20-7946-0958"},
-            {3, "Do you want to copy 3 files?", "Вы хотите скопировать 3 файла?"},
-            {4, nullptr, nullptr},
-        };
-        for (const int language : {int(English), int(Russian)}) {
-            LanguageSwitch::Instance().SetLanguage(language);
-            for (const auto &sample : samples) {
-                const QString text = sample.english ? QString::fromUtf8(language == Russian ? sample.russian : sample.english)
-                                                    : ExitQuestionText(language);
-                TfrmKavoMsg window(OwnerFrame{}, text, sample.kind, false);
-                window.show();
-                QVERIFY(QTest::qWaitForWindowExposed(&window));
-                const QString file =
-                    QStringLiteral("message-kind%1-%2.png").arg(sample.kind).arg(language == Russian ? "ru" : "en");
-                QVERIFY(test::SaveGrab(window, file));
-            }
-        }
     }
 };
 

@@ -11,12 +11,10 @@
 #include "core/settings/Settings.h"
 #include "core/text/Language.h"
 #include "tests/support/TestFiles.h"
-#include "tests/support/WidgetPictures.h"
 #include "ui/KavoBitBtn.h"
 #include "ui/KavoLabel.h"
 #include "ui/WindowKit.h"
 #include "windows/options/TfrmOption.h"
-#include "tests/support/TestPictures.h"
 
 using namespace quillet;
 using quillet::test::AsUnprivilegedUser;
@@ -257,19 +255,6 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         for (QWidget *window : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<TfrmOption *>(window));
-    }
-
-    void pictures()
-    {
-        SetOptions(true, false, true);
-        for (const int language : {int(English), int(Russian)}) {
-            LanguageSwitch::Instance().SetLanguage(language);
-            TfrmOption window(OwnerFrame{});
-            window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QTest::mouseClick(window.lblLine, Qt::LeftButton);  // Set enabled
-            QVERIFY(test::SaveGrab(window, QStringLiteral("options-%1.png").arg(language == Russian ? "ru" : "en")));
-        }
     }
 };
 

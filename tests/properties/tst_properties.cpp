@@ -6,9 +6,7 @@
 
 #include "core/text/Language.h"
 #include "tests/support/TestFiles.h"
-#include "tests/support/WidgetPictures.h"
 #include "windows/properties/TfrmProperties.h"
-#include "tests/support/TestPictures.h"
 
 using namespace quillet;
 using namespace quillet::test;
@@ -32,19 +30,6 @@ private slots:
         QVERIFY(!ShowProperties(nullptr, dir.Path("gone.png")));
         QVERIFY(!ShowProperties(nullptr, file + "/"));      // a file asked for as a folder
         QVERIFY(!ShowProperties(nullptr, dir.MakeFolder("sub")));  // a folder asked for as a file
-    }
-
-    void pictures()
-    {
-        Scratch dir;
-        const std::string picture = dir.Write("Holiday photo.png", PngBytes(1024, 768));
-        for (int language : {0, 1}) {
-            LanguageSwitch::Instance().SetLanguage(language);
-            TfrmProperties window(OwnerFrame{0, 0, 0, 0}, picture);
-            window.show();
-            QVERIFY(test::SaveGrab(window, language ? "properties-ru.png" : "properties-en.png"));
-        }
-        LanguageSwitch::Instance().SetLanguage(0);
     }
 };
 

@@ -133,7 +133,7 @@ void TestFailureLog::unwritableLogReportsFalse()
 void TestFailureLog::userMessage()
 {
     QCOMPARE(FailureMessage("quillet::IniFileError"),
-             QStringLiteral("Exception condition: quillet::IniFileError\r\n\r\nPlease call me up: +44-20-7946-0958"));
+             QStringLiteral("Exception condition: quillet::IniFileError\r\n\r\nPlease call me up: +1-(202)-555-0143"));
 }
 
 QTEST_GUILESS_MAIN(TestFailureLog)

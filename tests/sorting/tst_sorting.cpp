@@ -4,14 +4,12 @@
 #include <random>
 #include <string>
 
-#include "core/sorting/ListCommands.h"
 #include "core/sorting/SortKeys.h"
 #include "core/sorting/SortState.h"
 
 using namespace quillet;
 
 Q_DECLARE_METATYPE(quillet::SortState)
-Q_DECLARE_METATYPE(quillet::ListCommandStates)
 Q_DECLARE_METATYPE(std::vector<quillet::ImageRow>)
 
 namespace {
@@ -296,27 +294,6 @@ private slots:
         QCOMPARE(changed, sortAgain);
         QCOMPARE(int(state.SortKey), int(after.SortKey));
         QCOMPARE(int(state.SortDescending), int(after.SortDescending));
-    }
-
-    void commandStates_data()
-    {
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("selected");
-        QTest::addColumn<ListCommandStates>("expected");
-        //                                    copy   props  view   with   all    sort   unsort reverse
-        QTest::newRow("empty") << 0 << 0 << ListCommandStates{false, false, false, false, false, false, false, false};
-        QTest::newRow("one row") << 1 << 0 << ListCommandStates{false, false, false, false, true, false, false, false};
-        QTest::newRow("one of one") << 1 << 1 << ListCommandStates{true, true, true, true, true, false, false, false};
-        QTest::newRow("two rows") << 2 << 0 << ListCommandStates{false, false, false, false, true, true, true, true};
-        QTest::newRow("two of 500") << 500 << 2 << ListCommandStates{true, false, false, false, true, true, true, true};
-    }
-
-    void commandStates()
-    {
-        QFETCH(int, rows);
-        QFETCH(int, selected);
-        QFETCH(ListCommandStates, expected);
-        QVERIFY(UpdateCommandStates(std::size_t(rows), std::size_t(selected)) == expected);
     }
 };
 

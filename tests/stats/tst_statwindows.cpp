@@ -22,6 +22,7 @@
 #include "core/settings/Settings.h"
 #include "core/stats/StatisticsTexts.h"
 #include "core/text/Language.h"
+#include "core/window/KeyTables.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WidgetPictures.h"
 #include "ui/KavoBitBtn.h"
@@ -537,6 +538,20 @@ private slots:
         QCOMPARE(texts, (QStringList{accept, reject}));
         QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                        .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
+    }
+
+    // The report's keys are the statistics window's from the key table, and work with the
+    // report menu closed.
+    void reportKeysFromTheKeyTable()
+    {
+        const ScanResults scan = SampleScan(false);
+        TfrmStatDir window(scan);
+        for (const WindowKeyEntry &entry : StatisticsWindowKeys()) {
+            int bound = 0;
+            for (const QAction *action : window.actions())
+                bound += action->shortcut() == QKeySequence(entry.key);
+            QCOMPARE(bound, 1);
+        }
     }
 
     // Opened from the corner, the print dialog grows when its options are shown: it is

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "core/commands/CommandTable.h"
-#include "core/text/Hints.h"
+#include "core/text/HintParts.h"
 #include "core/text/KavoLanguageEx.h"
 #include "core/text/MainWindowTexts.h"
 

@@ -12,7 +12,6 @@
 #include "ui/KavoBitBtn.h"
 #include "ui/KavoWindow.h"
 #include "ui/WindowKit.h"
-#include "tests/support/WidgetPictures.h"
 
 using namespace quillet;
 
@@ -233,14 +232,16 @@ private slots:
 
     // Pictures of the demo window, in English and in Russian, with the OK button and
     // the Close button hovered, to look at.
-    void pictures_data()
+    void closeButtonUnderThePointer_data()
     {
         QTest::addColumn<int>("language");
         QTest::newRow("en") << int(English);
         QTest::newRow("ru") << int(Russian);
     }
 
-    void pictures()
+    // The pointer over the demo window's buttons lights the close button up (the
+    // gallery's picture of the window shows it so).
+    void closeButtonUnderThePointer()
     {
         QFETCH(int, language);
         InstallTooltipStyle();
@@ -252,7 +253,6 @@ private slots:
         QCoreApplication::sendEvent(window.btnClose, &enter);
         QCoreApplication::sendEvent(window.btnOk, &enter);
         QCOMPARE(window.btnClose->fontColor(), QColor(0xFF, 0x00, 0xFF));
-        QVERIFY(test::SaveGrab(window, QStringLiteral("kit-window-%1.png").arg(QTest::currentDataTag())));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "platform/cursors/CursorSlots.h"
 #include "tests/metafile/MetafileSamples.h"
 #include "tests/support/TestFiles.h"
+#include "tests/viewer/ViewerFixture.h"
 #include "tests/support/WidgetPictures.h"
 #include "ui/GradientCaption.h"
 #include "ui/Hints.h"
@@ -22,69 +23,11 @@
 
 using namespace quillet;
 
-namespace {
-
-// A picture with something to see in every part of it, so that a dragged picture shows
-// which part is in view.
-QByteArray PictureBytes(int width, int height, const char *format = "PNG")
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, width, height);
-    gradient.setColorAt(0, QColor(0xFF, 0xC0, 0x40));
-    gradient.setColorAt(1, QColor(0x30, 0x60, 0xD0));
-    painter.fillRect(image.rect(), gradient);
-    painter.setPen(QPen(Qt::darkGreen, 3));
-    for (int x = 0; x < width; x += 40)
-        for (int y = 0; y < height; y += 40)
-            painter.drawEllipse(QPoint(x + 20, y + 20), 12, 12);
-    painter.setPen(QPen(Qt::red, 4));
-    painter.drawRect(image.rect().adjusted(2, 2, -2, -2));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-void SendMouse(QWidget *widget, QEvent::Type type, QPoint globalPos, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, widget->mapFromGlobal(globalPos), globalPos, Qt::LeftButton, buttons, {});
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-// Presses on the picture at `from` (picture coordinates), moves by `offset` in two steps,
-// and releases; each event carries the position in the moving picture's coordinates.
-void DragPicture(TfrmKavoViewImg &viewer, QPoint from, QPoint offset)
-{
-    const QPoint start = viewer.Image->mapToGlobal(from);
-    SendMouse(viewer.Image, QEvent::MouseButtonPress, start, Qt::LeftButton);
-    SendMouse(viewer.Image, QEvent::MouseMove, start + offset / 2, Qt::LeftButton);
-    SendMouse(viewer.Image, QEvent::MouseMove, start + offset, Qt::LeftButton);
-    SendMouse(viewer.Image, QEvent::MouseButtonRelease, start + offset, Qt::NoButton);
-}
-
-}  // namespace
-
-namespace {
-
-// Shows a picture and waits for its decoding job: the viewer shows it when it is ready.
-void WaitShown(TfrmKavoViewImg &viewer)
-{
-    if (viewer.Decoding()) {
-        QSignalSpy shown(&viewer, &TfrmKavoViewImg::pictureShown);
-        QVERIFY(shown.wait(20000));
-    }
-}
-
-void Show(TfrmKavoViewImg &viewer, const std::string &path)
-{
-    viewer.ShowPicture(path);
-    WaitShown(viewer);
-}
-
-}  // namespace
+using test::DragPicture;
+using test::PictureBytes;
+using test::SendMouse;
+using test::Show;
+using test::WaitShown;
 
 class TestViewerWindow : public QObject {
     Q_OBJECT
@@ -403,36 +346,17 @@ private slots:
         QVERIFY(!viewer.isVisible());
     }
 
-    void pictures_data()
+    // A picture larger than the window is dragged to show another part of it; the gallery
+    // saves the picture of the result.
+    void dragShowsAnotherPartOfALargePicture()
     {
-        QTest::addColumn<int>("language");
-        QTest::newRow("en") << int(English);
-        QTest::newRow("ru") << int(Russian);
-    }
-
-    void pictures()
-    {
-        QFETCH(int, language);
-        InstallTooltipStyle();
-        LanguageSwitch::Instance().SetLanguage(language);
         test::Scratch scratch;
-        scratch.MakeFolder("holiday pictures");
-        scratch.MakeFolder("holiday pictures/summer at the lake");
-        const std::string small =
-            scratch.Write("holiday pictures/summer at the lake/small.png", PictureBytes(120, 70));
-        const std::string large =
-            scratch.Write("holiday pictures/summer at the lake/large.png", PictureBytes(1200, 900));
-
+        const std::string large = scratch.Write("large.png", PictureBytes(1200, 900));
         TfrmKavoViewImg viewer;
-        Show(viewer, small);
-        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-        const QString tag = QTest::currentDataTag();
-        QVERIFY(test::SaveGrab(viewer, QStringLiteral("viewer-small-%1.png").arg(tag)));
-
         Show(viewer, large);
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         DragPicture(viewer, QPoint(50, 50), QPoint(-130, -90));
         QCOMPARE(viewer.Image->pos(), QPoint(-130, -90));
-        QVERIFY(test::SaveGrab(viewer, QStringLiteral("viewer-large-dragged-%1.png").arg(tag)));
     }
 
     // The viewer with an EMF and with a WMF of the same drawing, side by side.

@@ -87,9 +87,9 @@ std::string ImageListView::CurrentFile() const
     return {};
 }
 
-ListCommandStates ImageListView::CommandStates() const
+ListState ImageListView::State() const
 {
-    return UpdateCommandStates(std::size_t(model_.RowCountOfList()), SelectedCount());
+    return {.rows = std::size_t(model_.RowCountOfList()), .selected = SelectedCount()};
 }
 
 }  // namespace quillet

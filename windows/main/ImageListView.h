@@ -7,7 +7,7 @@
 
 #include <QTreeView>
 
-#include "core/sorting/ListCommands.h"
+#include "core/commands/CommandState.h"
 #include "windows/main/ImageListModel.h"
 
 namespace quillet {
@@ -29,8 +29,8 @@ public:
     // The file of the single selected row as the file system spells it; empty unless
     // exactly one row is selected.
     std::string CurrentFile() const;
-    // Which commands the list allows now (UpdateCommands applies them).
-    ListCommandStates CommandStates() const;
+    // The rows and the selection, as the commands see them.
+    ListState State() const;
 
 signals:
     // A mouse button went down over the rows, after the view has updated the selection

@@ -11,15 +11,6 @@
 
 namespace quillet {
 
-ListPopupItems ListPopupItemsFor(std::size_t selectedCount)
-{
-    ListPopupItems items;
-    items.Viewing = selectedCount == 1;
-    items.PropertiesFile = selectedCount == 1;
-    items.CopyFile = selectedCount >= 1;
-    return items;
-}
-
 ListPopupMenu::ListPopupMenu(ImageListView *list, CommandLookup commands)
     : QObject(list), list_(list), commands_(std::move(commands))
 {
@@ -67,16 +58,11 @@ void ListPopupMenu::ApplyTexts()
     }
 }
 
-void ListPopupMenu::ShowItemsFor(std::size_t selectedCount)
+void ListPopupMenu::ShowItemsFor(const ListState &list)
 {
-    const ListPopupItems shown = ListPopupItemsFor(selectedCount);
-    pmViewing->setVisible(shown.Viewing);
-    pmViewingWith->setVisible(shown.Viewing);
-    pmSelectAll->setVisible(shown.SelectAll);
-    pmCopyFile->setVisible(shown.CopyFile);
-    pmPropertiesFile->setVisible(shown.PropertiesFile);
-    // An item whose command cannot run now is shown disabled rather than doing nothing.
     for (const auto &[item, id] : items_) {
+        item->setVisible(ListAllows(CommandOf(id).enabling, list));
+        // An item whose command cannot run now is shown disabled rather than doing nothing.
         const QAction *action = commands_ ? commands_(id) : nullptr;
         item->setEnabled(action && action->isEnabled());
     }
@@ -86,10 +72,10 @@ bool ListPopupMenu::ListViewMouseDown(Qt::MouseButton button, const QPoint &view
 {
     if (button != Qt::RightButton)
         return false;
-    const std::size_t selected = list_->SelectedCount();
-    if (selected == 0)
+    const ListState list = list_->State();
+    if (list.selected == 0)
         return false;
-    ShowItemsFor(selected);
+    ShowItemsFor(list);
     listPopupPoint_ = list_->viewport()->mapToGlobal(viewportPosition);
     pmListView->popup(listPopupPoint_);
     return true;

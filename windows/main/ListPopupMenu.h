@@ -1,10 +1,9 @@
 #pragma once
 // The image list's context menu, pmListView: view, view with, select all, copy,
-// properties. Its items run the main window's commands of the same meaning; which of
-// them show depends on how many rows are selected. A right press on the list opens it
+// properties. Its items run the main window's commands of the same meaning; an item
+// shows when its command's rule allows it for the list as it is at the press. A right press on the list opens it
 // when at least one row is selected.
 
-#include <cstddef>
 #include <functional>
 
 #include <QObject>
@@ -18,15 +17,6 @@ class QMenu;
 namespace quillet {
 
 class ImageListView;
-
-// Which items of pmListView show for a selection of selectedCount rows.
-struct ListPopupItems {
-    bool Viewing = false;         // pmViewing and pmViewingWith
-    bool SelectAll = true;        // pmSelectAll
-    bool CopyFile = false;        // pmCopyFile
-    bool PropertiesFile = false;  // pmPropertiesFile
-};
-ListPopupItems ListPopupItemsFor(std::size_t selectedCount);
 
 class ListPopupMenu : public QObject {
     Q_OBJECT
@@ -56,7 +46,7 @@ public:
     QAction *pmPropertiesFile = nullptr;
 
 private:
-    void ShowItemsFor(std::size_t selectedCount);
+    void ShowItemsFor(const ListState &list);
 
     ImageListView *list_;
     CommandLookup commands_;

@@ -497,10 +497,10 @@ void TfrmQuillet::ApplyTexts()
         if (QAction *action = Command(command.id)) {
             action->setText(command.caption.text());
             SetHint(action, command.hint.text());
-            if (command.enabling == CommandEnabling::OtherLanguage)
-                action->setEnabled(command.tag != LanguageIndex());
         }
     }
+    commandState_.language = LanguageIndex();
+    ApplyCommandState();
     Notebook->setCurrentIndex(LanguageIndex());
     lblTotalTitle->setText(texts.totalTitle.text());
     cmbFilter->setItemText(0, texts.allSupportedFiles.text());
@@ -616,10 +616,9 @@ void TfrmQuillet::UpdateStatisticsDirs()
 {
     // Only a folder with subfolders has anything to scan below it; a drive root counts
     // as having none.
-    QAction *action = Command(CommandId::StatisticsDirs);
     const QTreeWidgetItem *node = TreeView_->CurrentNode();
-    const bool hasSubfolders = node && TKavoTreeView::NodeData(node).HasSubfolders;
-    action->setEnabled(hasSubfolders);
+    commandState_.hasSubfolders = node && TKavoTreeView::NodeData(node).HasSubfolders;
+    ApplyCommandState();
 }
 
 void TfrmQuillet::LoadImageList()
@@ -688,17 +687,18 @@ void TfrmQuillet::CancelLoad()
 
 void TfrmQuillet::UpdateCommands()
 {
-    commandStates_ = ListView_->CommandStates();
+    commandState_.list = ListView_->State();
+    ApplyCommandState();
+}
+
+void TfrmQuillet::ApplyCommandState()
+{
     for (const CommandEntry &command : Commands()) {
-        switch (command.enabling) {
-        case CommandEnabling::Always:
-        case CommandEnabling::HasSubfolders:
-        case CommandEnabling::OtherLanguage: break;  // not the list's to decide
-        default: Command(command.id)->setEnabled(ListAllows(command.enabling, commandStates_));
-        }
+        if (QAction *action = Command(command.id))
+            action->setEnabled(CommandEnabled(command.id, commandState_));
     }
-    // The copy buttons follow mnCopyFile.
-    const bool copy = Command(CommandId::CopyFile)->isEnabled();
+    // The copy buttons of both toolbar pages run mnCopyFile.
+    const bool copy = CommandEnabled(CommandId::CopyFile, commandState_);
     btnCopy_E->setEnabled(copy);
     btnCopy_R->setEnabled(copy);
 }
@@ -753,11 +753,8 @@ void TfrmQuillet::RunSort(const std::function<void()> &sort)
 
 void TfrmQuillet::UpdateSortCommands()
 {
-    const bool sorted = UnsortedAndReverseEnabled(ListView_->Model().Sort());
-    for (const CommandEntry &command : Commands()) {
-        if (command.enabling == CommandEnabling::TwoRowsSorted)
-            Command(command.id)->setEnabled(sorted);
-    }
+    commandState_.list.sortedBySort = ListView_->Model().Sort().IsSorted();
+    ApplyCommandState();
 }
 
 void TfrmQuillet::CopySelected()

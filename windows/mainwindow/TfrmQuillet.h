@@ -13,7 +13,6 @@
 #include "core/ImageGroups.h"
 #include "core/jobs/Job.h"
 #include "core/commands/CommandTable.h"
-#include "core/sorting/ListCommands.h"
 #include <QPointer>
 
 #include "core/volumes/DriveTable.h"
@@ -76,8 +75,8 @@ public:
     void UpdateCommands();
     // CurrentFile := the single selected row's file, else empty.
     void UpdateSelectedFile();
-    // The states UpdateCommands computed last.
-    const ListCommandStates &CommandStates() const { return commandStates_; }
+    // What the commands were last enabled from.
+    const CommandState &CurrentCommandState() const { return commandState_; }
 
     // Shows the folder tree of the volume at rootPath, its folders read on a job; once it
     // stands, its root is selected (which loads the list) and then runs.
@@ -154,6 +153,8 @@ private:
     void mnSort_ReverseClick();
     void RunSort(const std::function<void()> &sort);
     void UpdateSortCommands();
+    // Enables every command, popup item and toolbar button from commandState_.
+    void ApplyCommandState();
     void ShowStatusHint(const QString &text);
     void mnOptionsClick();
 
@@ -192,7 +193,7 @@ private:
     std::string currentFolder_;
     std::string startFolder_, startFile_;
     std::string currentFile_;
-    ListCommandStates commandStates_;
+    CommandState commandState_;
     std::array<QAction *, CommandCount> commands_{};
     bool windowActivated_ = false;
     KindSet kinds_;  // the kinds the filter box and the listing were made with

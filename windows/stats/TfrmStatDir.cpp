@@ -31,6 +31,7 @@
 #include "core/stats/StatisticsTexts.h"
 #include "core/text/KavoLanguageEx.h"
 #include "core/text/Language.h"
+#include "core/window/KeyTables.h"
 #include "platform/cursors/CursorSlots.h"
 #include "platform/shell/ShellVerbs.h"
 #include "ui/FontSampleLabel.h"
@@ -153,9 +154,9 @@ TfrmStatDir::TfrmStatDir(const ScanResults &scan, QWidget *parent)
 
     pmReport = new QMenu(this);
     pmSave = pmReport->addAction(ThemedOr("document-save", QStyle::SP_DialogSaveButton), QString());
-    pmSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    pmSave->setShortcut(QKeySequence(KeyOf(WindowKey::SaveReport)));
     pmPrint = pmReport->addAction(ThemedOr("document-print", QStyle::SP_FileDialogDetailedView), QString());
-    pmPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    pmPrint->setShortcut(QKeySequence(KeyOf(WindowKey::PrintReport)));
     addAction(pmSave);
     addAction(pmPrint);
     connect(pmSave, &QAction::triggered, this, [this] { SavePrintClick(false); });

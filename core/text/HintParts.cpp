@@ -1,4 +1,4 @@
-#include "core/text/Hints.h"
+#include "core/text/HintParts.h"
 
 namespace quillet {
 
