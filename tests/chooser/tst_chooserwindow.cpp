@@ -35,6 +35,13 @@ void Settle()
         QCoreApplication::processEvents();
 }
 
+// The tree's folders are read on a job after the dialog shows: waits until it stands
+// at the initial folder.
+bool TreeShown(const TfrmBrowseDir &dialog)
+{
+    return QTest::qWaitFor([&dialog] { return dialog.TreeShown(); }, 10000);
+}
+
 }  // namespace
 
 class TestChooserWindow : public QObject {
@@ -48,7 +55,7 @@ private slots:
         ChooserMachine machine;
         TfrmBrowseDir dialog(OwnerFrame{0, 0, 0, 0}, machine.Home("Pictures/Holidays"), 0, "Prompt", machine.sources);
         dialog.show();
-        Settle();
+        QVERIFY(TreeShown(dialog));
         QTreeWidgetItem *root = dialog.TreeView->topLevelItem(0);
         QCOMPARE(TKavoTreeView::NodePath(root, true), machine.Home());
         QTreeWidgetItem *pictures = dialog.TreeView->findItems("Pictures", Qt::MatchExactly | Qt::MatchRecursive).value(0);
@@ -77,7 +84,7 @@ private slots:
         ChooserMachine machine;
         TfrmBrowseDir dialog(OwnerFrame{0, 0, 0, 0}, machine.Home("Gone/Away/"), 0, "Prompt", machine.sources);
         dialog.show();
-        Settle();
+        QVERIFY(TreeShown(dialog));
         QCOMPARE(dialog.TreeView->CurrentNode(), dialog.TreeView->topLevelItem(0));
         QCOMPARE(dialog.edPath->text(), QString::fromStdString(machine.Home()));
     }
@@ -87,7 +94,7 @@ private slots:
         ChooserMachine machine;
         TfrmBrowseDir dialog(OwnerFrame{0, 0, 0, 0}, {}, 0, "Prompt", machine.sources);
         dialog.show();
-        Settle();
+        QVERIFY(TreeShown(dialog));
         const ChooserTexts &texts = FolderChooserTexts();
 
         QString shown;
@@ -118,7 +125,7 @@ private slots:
         machine.dir.Write("home/file", "x");
         TfrmBrowseDir dialog(OwnerFrame{0, 0, 0, 0}, {}, 0, "Prompt", machine.sources);
         dialog.show();
-        Settle();
+        QVERIFY(TreeShown(dialog));
         QString shown;
         dialog.edPath->setText(QString::fromStdString(machine.Home("file/sub")));
         AnswerNextMessage(true);
@@ -271,7 +278,7 @@ private slots:
             TfrmBrowseDir dialog(OwnerFrame{0, 0, 0, 0}, machine.Home("Pictures/Holidays"), 0,
                                  FolderChooserTexts().copyPrompt[language], machine.sources);
             dialog.show();
-            Settle();
+            QVERIFY(TreeShown(dialog));
             const QString name = language ? "chooser-ru.png" : "chooser-en.png";
             QVERIFY(test::SaveGrab(dialog, name));
         }
