@@ -267,7 +267,7 @@ private slots:
         for (QTreeWidgetItem *node = got ? got->parent() : nullptr; node; node = node->parent())
             QVERIFY(node->isExpanded());
         if (reached.size() >= 2)
-            QCOMPARE(ChildTexts(got->parent()), (QStringList{"c", "sibling"}));
+            QCOMPARE(ChildTexts(Child(Child(tree.topLevelItem(0), "a"), "b")), (QStringList{"c", "sibling"}));
         QTest::qWait(20);
         QCOMPARE(calls, 1);
     }
