@@ -96,8 +96,9 @@ public:
     // another node or CancelReading ends the walk, and then never runs. Needs background
     // reading.
     void OpenPath(const std::string &folder, std::function<void(QTreeWidgetItem *)> then);
-    // Whether an OpenPath walk is on its way.
-    bool OpeningPath() const { return walking_; }
+    // Whether an OpenPath walk is on its way (one whose folder went away while it was
+    // read ends there, silently).
+    bool OpeningPath() const { return walking_ && Reading(); }
 
 signals:
     // BuildDriveTreeInBackground's tree stands (also when it was cancelled: then empty).
