@@ -141,6 +141,7 @@ private slots:
         DriveTable drives;
         std::string folder = machine.Home("Music");
         WhenModalShows<TfrmBrowseDir>([](TfrmBrowseDir *dialog) {
+            TreeShown(*dialog);  // the path field is filled once the tree stands
             dialog->setGeometry(40, 50, 500, 400);
             dialog->btnOkClick();
         });
@@ -173,6 +174,7 @@ private slots:
         std::string folder = machine.Home("Music");
         QRect before, after;
         WhenModalShows<TfrmBrowseDir>([&](TfrmBrowseDir *dialog) {
+            TreeShown(*dialog);
             dialog->move(120, 90);
             Settle();
             before = dialog->geometry();
@@ -224,6 +226,7 @@ private slots:
         QRect resized;
         WhenModalShows<TfrmBrowseDir>([&](TfrmBrowseDir *dialog) {
             QTest::qWaitForWindowActive(dialog);
+            TreeShown(*dialog);
             QTest::qWait(500);
             before = dialog->size();
             // A busy machine's window manager may miss a drag that starts before it has
@@ -249,6 +252,7 @@ private slots:
             QRect seen;
             WhenModalShows<TfrmBrowseDir>([&](TfrmBrowseDir *dialog) {
                 QTest::qWaitForWindowExposed(dialog);
+                TreeShown(*dialog);
                 QTest::qWait(500);  // what the window manager says comes meanwhile
                 seen = QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
                 dialog->btnOkClick();
