@@ -1,5 +1,6 @@
-// How fast the main window loads a folder of images, as a ratio against quillet-scan on
-// the same folder timed in the same run, how fast it sorts the loaded rows by name
+// How fast the main window loads a folder of images (from the command to the load job's
+// end with the last row in the model), as a ratio against quillet-scan on the same
+// folder timed in the same run, how fast it sorts the loaded rows by name
 // against that load, and the memory the process holds with the rows loaded and at its
 // peaks: start-up and load, sorting, reloading.
 //   mainwindow-load FOLDER QUILLET-SCAN [RUNS]
@@ -17,10 +18,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "bench/BenchFigures.h"
 #include "core/ImageListing.h"
 #include "core/text/Language.h"
+#include "ui/tree/KavoTreeView.h"
 #include "windows/main/ImageListView.h"
 #include "windows/mainwindow/TfrmQuillet.h"
 
@@ -36,6 +39,30 @@ double TimeMs(const std::function<void()> &work)
     const auto start = Clock::now();
     work();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs the window's event loop until done() holds; a heartbeat wakes it to look.
+void RunUntil(const std::function<bool()> &done)
+{
+    QTimer heartbeat;
+    heartbeat.start(20);
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The load as a user meets it: from the command to the job's finished signal with the
+// last row in the model, the rows coming in batches while the event loop runs.
+double TimedLoad(TfrmQuillet &window, QAction *reload, int rows)
+{
+    bool finished = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(&window, &TfrmQuillet::loadFinished, [&finished](bool completed) { finished = completed; });
+    const double ms = TimeMs([&] {
+        reload->trigger();
+        RunUntil([&] { return finished && window.ListView()->Model().RowCountOfList() >= rows; });
+    });
+    QObject::disconnect(connection);
+    return ms;
 }
 
 }  // namespace
@@ -75,6 +102,8 @@ int main(int argc, char **argv)
     while (!window.WindowActivated())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     window.ShowDriveTree(folder.toStdString());
+    // The tree and the list come from jobs.
+    RunUntil([&] { return !window.TreeView()->Reading() && !window.LoadRunning(); });
     QCoreApplication::processEvents();  // the view lays its rows out
     const int rows = window.ListView()->Model().RowCountOfList();
     // The first load's peak counts the start-up too; the others start from the rows
@@ -99,8 +128,7 @@ int main(int argc, char **argv)
             sortedMb = StatusMegabytes("VmRSS:");
             ResetPeak();
         }
-        reload->trigger();
-        QCoreApplication::processEvents();
+        TimedLoad(window, reload, rows);
         if (i == 0)
             reloadPeakMb = StatusMegabytes("VmHWM:");
     }
@@ -110,7 +138,7 @@ int main(int argc, char **argv)
     std::vector<double> scanTimes, loadRatios, rowsRatios;
     for (int i = 0; i < runs; ++i) {
         const double scanMs = TimeMs(scan);
-        const double loadMs = TimeMs([&] { reload->trigger(); });
+        const double loadMs = TimedLoad(window, reload, rows);
         // The core's part of the load, without model, view or progress window.
         const double rowsMs = TimeMs([&] {
             std::vector<ImageRow> rowsOnly;
@@ -128,7 +156,7 @@ int main(int argc, char **argv)
     QAction *byName = window.Command(CommandId::SortName);
     std::vector<double> sortRatios;
     for (int i = 0; i < runs; ++i) {
-        const double loadMs = TimeMs([&] { reload->trigger(); });
+        const double loadMs = TimedLoad(window, reload, rows);
         unsorted->trigger();
         sortRatios.push_back(TimeMs([&] { byName->trigger(); }) / loadMs);
     }

@@ -39,8 +39,7 @@ void JobControl::Progress(const JobProgress &progress)
             return;
         shared_->progressPending = true;
     }
-    Job *owner = shared_->owner;
-    QMetaObject::invokeMethod(owner, [owner] { owner->ReportProgress(); }, Qt::QueuedConnection);
+    PostToOwner("ReportProgress");
 }
 
 void JobControl::Deliver(std::function<void()> batch)
@@ -54,8 +53,14 @@ void JobControl::Deliver(std::function<void()> batch)
             return;
         shared_->batchesPending = true;
     }
-    Job *owner = shared_->owner;
-    QMetaObject::invokeMethod(owner, [owner] { owner->DeliverPending(); }, Qt::QueuedConnection);
+    PostToOwner("DeliverPending");
+}
+
+void JobControl::PostToOwner(const char *method)
+{
+    // Posted by name: the call carries nothing made on this thread, and what the owner
+    // reads afterwards was handed over under the shared mutex.
+    QMetaObject::invokeMethod(shared_->owner, method, Qt::QueuedConnection);
 }
 
 Job::Job(QObject *parent) : QObject(parent), shared_(std::make_shared<JobShared>())
@@ -80,15 +85,21 @@ void Job::Start(Work work)
     auto shared = shared_;
     thread_.reset(QThread::create([shared, work = std::move(work)] {
         JobControl control(shared);
+        std::exception_ptr failure;
         try {
             if (!control.Cancelled())
                 work(control);
         } catch (...) {
-            shared->failure = std::current_exception();
+            failure = std::current_exception();
         }
-        Job *owner = shared->owner;
-        QMetaObject::invokeMethod(owner, [owner] { owner->Finish(); }, Qt::QueuedConnection);
+        {
+            // The last thing this thread touches: Join takes the same mutex, so whatever
+            // the work wrote is seen whole by the owner's thread after it.
+            const std::lock_guard lock(shared->mutex);
+            shared->failure = std::move(failure);
+        }
         --threadsAlive;
+        control.PostToOwner("Finish");
     }));
     thread_->setObjectName(QStringLiteral("Job"));
     thread_->start();
@@ -146,7 +157,11 @@ void Job::Finish()
     DeliverPending();
     Join();
     running_ = false;
-    const std::exception_ptr failure = std::exchange(shared_->failure, nullptr);
+    std::exception_ptr failure;
+    {
+        const std::lock_guard lock(shared_->mutex);
+        failure = std::exchange(shared_->failure, nullptr);
+    }
     const bool cancelled = IsCancelled();
     const bool abandoned = abandoned_;
     // The owner may delete the job in its finished slot.
@@ -163,6 +178,9 @@ void Job::Join()
 {
     if (thread_) {
         thread_->wait();
+        {
+            const std::lock_guard lock(shared_->mutex);  // pairs with the thread's last step
+        }
         thread_.reset();
     }
 }

@@ -45,6 +45,7 @@ public:
 
 private:
     friend class Job;
+    void PostToOwner(const char *method);
     explicit JobControl(std::shared_ptr<struct JobShared> shared) : shared_(std::move(shared)) {}
     std::shared_ptr<struct JobShared> shared_;
 };
@@ -83,9 +84,10 @@ signals:
 
 private:
     friend class JobControl;
-    void ReportProgress();
-    void DeliverPending();
-    void Finish();
+    // Called on the owner's thread by queued calls from the work's thread.
+    Q_INVOKABLE void ReportProgress();
+    Q_INVOKABLE void DeliverPending();
+    Q_INVOKABLE void Finish();
     void Join();
 
     std::shared_ptr<JobShared> shared_;

@@ -33,6 +33,13 @@ void Settle()
         QCoreApplication::processEvents();
 }
 
+// The tree's folders are read on a job after the dialog shows: waits until it stands
+// at the initial folder.
+bool TreeShown(const TfrmBrowseDir &dialog)
+{
+    return QTest::qWaitFor([&dialog] { return dialog.TreeShown(); }, 10000);
+}
+
 }  // namespace
 
 class TestChooserWindow : public QObject {
@@ -46,7 +53,7 @@ private slots:
         ChooserMachine machine;
         TfrmBrowseDir dialog(OwnerFrame{0, 0, 0, 0}, machine.Home("Pictures/Holidays"), 0, "Prompt", machine.sources);
         dialog.show();
-        Settle();
+        QVERIFY(TreeShown(dialog));
         QTreeWidgetItem *root = dialog.TreeView->topLevelItem(0);
         QCOMPARE(TKavoTreeView::NodePath(root, true), machine.Home());
         QTreeWidgetItem *pictures = dialog.TreeView->findItems("Pictures", Qt::MatchExactly | Qt::MatchRecursive).value(0);
@@ -75,7 +82,7 @@ private slots:
         ChooserMachine machine;
         TfrmBrowseDir dialog(OwnerFrame{0, 0, 0, 0}, machine.Home("Gone/Away/"), 0, "Prompt", machine.sources);
         dialog.show();
-        Settle();
+        QVERIFY(TreeShown(dialog));
         QCOMPARE(dialog.TreeView->CurrentNode(), dialog.TreeView->topLevelItem(0));
         QCOMPARE(dialog.edPath->text(), QString::fromStdString(machine.Home()));
     }
@@ -85,7 +92,7 @@ private slots:
         ChooserMachine machine;
         TfrmBrowseDir dialog(OwnerFrame{0, 0, 0, 0}, {}, 0, "Prompt", machine.sources);
         dialog.show();
-        Settle();
+        QVERIFY(TreeShown(dialog));
         const ChooserTexts &texts = FolderChooserTexts();
 
         QString shown;
@@ -116,7 +123,7 @@ private slots:
         machine.dir.Write("home/file", "x");
         TfrmBrowseDir dialog(OwnerFrame{0, 0, 0, 0}, {}, 0, "Prompt", machine.sources);
         dialog.show();
-        Settle();
+        QVERIFY(TreeShown(dialog));
         QString shown;
         dialog.edPath->setText(QString::fromStdString(machine.Home("file/sub")));
         AnswerNextMessage(true);
@@ -132,6 +139,7 @@ private slots:
         DriveTable drives;
         std::string folder = machine.Home("Music");
         WhenModalShows<TfrmBrowseDir>([](TfrmBrowseDir *dialog) {
+            TreeShown(*dialog);  // the path field is filled once the tree stands
             dialog->setGeometry(40, 50, 500, 400);
             dialog->btnOkClick();
         });
@@ -164,6 +172,7 @@ private slots:
         std::string folder = machine.Home("Music");
         QRect before, after;
         WhenModalShows<TfrmBrowseDir>([&](TfrmBrowseDir *dialog) {
+            TreeShown(*dialog);
             dialog->move(120, 90);
             Settle();
             before = dialog->geometry();
@@ -215,6 +224,7 @@ private slots:
         QRect resized;
         WhenModalShows<TfrmBrowseDir>([&](TfrmBrowseDir *dialog) {
             QTest::qWaitForWindowActive(dialog);
+            TreeShown(*dialog);
             QTest::qWait(500);
             before = dialog->size();
             // A busy machine's window manager may miss a drag that starts before it has
@@ -240,6 +250,7 @@ private slots:
             QRect seen;
             WhenModalShows<TfrmBrowseDir>([&](TfrmBrowseDir *dialog) {
                 QTest::qWaitForWindowExposed(dialog);
+                TreeShown(*dialog);
                 QTest::qWait(500);  // what the window manager says comes meanwhile
                 seen = QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
                 dialog->btnOkClick();

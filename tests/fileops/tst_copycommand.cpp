@@ -45,7 +45,7 @@ private slots:
         // The next copy opens at the last destination; a cancelled chooser keeps it.
         QString opensAt;
         WhenModalShows<TfrmBrowseDir>([&opensAt](TfrmBrowseDir *dialog) {
-            QTest::qWait(20);
+            QTest::qWaitFor([dialog] { return dialog->TreeShown(); }, 10000);
             opensAt = dialog->edPath->text();
             dialog->reject();
         });

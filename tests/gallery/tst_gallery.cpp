@@ -81,6 +81,10 @@ bool ChooserWindow(int language, const QString &file)
     ChooserMachine machine;
     TfrmBrowseDir dialog(OwnerFrame{0, 0, 0, 0}, machine.Home("Pictures/Holidays"), 0,
                          FolderChooserTexts().copyPrompt[language], machine.sources);
+    dialog.show();
+    // The tree is read in the background: the picture shows it once it stands.
+    if (!QTest::qWaitFor([&dialog] { return dialog.TreeShown(); }, 10000))
+        return false;
     return ShowAndSave(dialog, file);
 }
 

@@ -108,6 +108,9 @@ class TestDarkTheme : public QObject {
         std::unique_ptr<QWidget> window = make();
         window->show();
         QCoreApplication::processEvents();
+        // The chooser's tree is read on a job: both pictures show it standing.
+        if (auto *chooser = qobject_cast<TfrmBrowseDir *>(window.get()))
+            QTest::qWaitFor([chooser] { return chooser->TreeShown(); }, 10000);
         return window->grab().toImage();
     }
 

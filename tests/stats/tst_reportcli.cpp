@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -93,7 +94,9 @@ private slots:
         ScanFolder(tree_.Path(), FilterMasks(kind.isEmpty() ? 0 : FilterIndexOfName(kind.toStdString())), scan);
         TfrmStatDir window(scan);
         const std::string fromWindow = reports_.Path("window." + extension.toStdString());
+        QSignalSpy written(&window, &TfrmStatDir::reportDone);
         QVERIFY(window.SaveReportTo(fromWindow, filterIndex));
+        QVERIFY(written.wait(20000) && written.constFirst().constFirst().toBool());
 
         const std::string fromCli = reports_.Path("cli." + extension.toStdString());
         std::vector<std::string> args{"--report", fromCli};
@@ -124,7 +127,9 @@ private slots:
         TfrmStatDir window(scan);
         QTemporaryDir dir;
         const QString rtf = dir.filePath(QStringLiteral("report.rtf"));
+        QSignalSpy written(&window, &TfrmStatDir::reportDone);
         QVERIFY(window.SaveReportTo(rtf.toStdString(), 1));
+        QVERIFY(written.wait(20000) && written.constFirst().constFirst().toBool());
 
         // A profile of its own, so that no running LibreOffice is disturbed.
         QProcess convert;

@@ -90,6 +90,15 @@ void CheckLayout(TfrmStat &window, int lineCount)
         QCOMPARE(RectIn(client, window.infoButton()).top(), close.top());
 }
 
+// Waits for the report the window makes on its job; true when it was written.
+bool ReportDone(TfrmStatDir &window)
+{
+    if (!window.ReportRunning())
+        return false;
+    QSignalSpy done(&window, &TfrmStatDir::reportDone);
+    return done.wait(20000) && done.constFirst().constFirst().toBool();
+}
+
 ScanResults SampleScan(bool stopped)
 {
     ScanResults scan;
@@ -615,6 +624,7 @@ private slots:
 
         const std::string text = scratch.Path("report.txt");
         QVERIFY(window.SaveReportTo(text, 2));
+        QVERIFY(ReportDone(window));
         QFile file(QString::fromStdString(text));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
@@ -626,6 +636,7 @@ private slots:
 
         const std::string rtf = scratch.Path("report.rtf");
         QVERIFY(window.SaveReportTo(rtf, 1));
+        QVERIFY(ReportDone(window));
         QFile rtfFile(QString::fromStdString(rtf));
         QVERIFY(rtfFile.open(QIODevice::ReadOnly));
         QVERIFY(rtfFile.readAll().startsWith("{\\rtf1"));
@@ -640,12 +651,44 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath("report.pdf"));
         window.PrintReportTo(printer);
+        QVERIFY(ReportDone(window));
         QCOMPARE(printer.docName(), QString("Quillet"));
         QFile pdf(dir.filePath("report.pdf"));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QByteArray bytes = pdf.readAll();
         QVERIFY(bytes.startsWith("%PDF"));
         QVERIFY(bytes.size() > 1000);
+    }
+
+    // A report of many folders is made on a job inside the saving window, which counts
+    // while the window's thread stays free; closing the window ends the job.
+    void largeReportIsMadeOffTheWindowsThread()
+    {
+        Scratch scratch;
+        ScanResults scan = SampleScan(false);
+        for (int i = 0; i < 20000; ++i)
+            scan.FolderRows.push_back(FolderRow{"../Sub" + std::to_string(i) + "/", std::uint16_t(1 << igPng), 3});
+        scan.ScanFolders = scan.FolderRows.size();
+        {
+            TfrmStatDir window(scan);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const std::string text = scratch.Path("many.txt");
+            QVERIFY(window.SaveReportTo(text, 2));
+            QVERIFY(ProgressSession::OpenOver(&window));
+            // One report at a time.
+            QVERIFY(!window.SaveReportTo(scratch.Path("second.txt"), 2));
+            QVERIFY(ReportDone(window));
+            QVERIFY(!ProgressSession::OpenOver(&window));
+            QFile file(QString::fromStdString(text));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            QVERIFY(bytes.contains("\t../Sub0/") && bytes.contains("\t../Sub19999/"));
+            QVERIFY(!QFile::exists(QString::fromStdString(scratch.Path("second.txt"))));
+
+            QVERIFY(window.SaveReportTo(scratch.Path("closed.txt"), 2));
+        }
+        QCOMPARE(Job::ThreadsAlive(), 0);
     }
 
     // The command scans, keeps the results, and shows the statistics window in mode 1.

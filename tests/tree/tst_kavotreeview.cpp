@@ -31,6 +31,15 @@ QTreeWidgetItem *Child(QTreeWidgetItem *node, const QString &text)
     return nullptr;
 }
 
+// A tree that reads on its job, built for dir and standing.
+bool BuildInBackground(TKavoTreeView &tree, const std::string &root)
+{
+    tree.SetReadInBackground(true);
+    QSignalSpy built(&tree, &TKavoTreeView::DriveTreeBuilt);
+    tree.BuildDriveTreeInBackground(root, QIcon());
+    return built.wait(10000) && !tree.Reading();
+}
+
 }  // namespace
 
 class TestKavoTreeView : public QObject {
@@ -216,6 +225,87 @@ private slots:
         QCOMPARE(tree.currentItem(), tree.topLevelItem(0));
         QTest::mousePress(tree.viewport(), Qt::RightButton, {}, QPoint(250, 280));  // no node there
         QCOMPARE(menu.count(), 1);
+    }
+
+    // The way to a folder opens level by level, each read on the job; a walk stops
+    // where the folders end.
+    void openPathReadsLevelByLevel_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("reached");  // the path of node texts below the root
+        QTest::newRow("deep") << "a/b/c/" << QStringList{"a", "b", "c"};
+        QTest::newRow("last level without subfolders") << "a/b/c/d/" << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("gone below b") << "a/b/gone/x/" << QStringList{"a", "b"};
+        QTest::newRow("the root") << "" << QStringList{};
+        QTest::newRow("another volume") << "/elsewhere/" << QStringList{};
+    }
+    void openPathReadsLevelByLevel()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, reached);
+        Scratch dir;
+        for (const char *name : {"a", "a/b", "a/b/c", "a/b/c/d", "a/b/sibling", "z"})
+            dir.MakeFolder(name);
+        TKavoTreeView tree;
+        QVERIFY(BuildInBackground(tree, dir.Path()));
+        const std::string target = folder.startsWith('/') ? folder.toStdString() : dir.Path() + folder.toStdString();
+
+        QTreeWidgetItem *got = nullptr;
+        int calls = 0;
+        tree.OpenPath(target, [&](QTreeWidgetItem *node) {
+            got = node;
+            ++calls;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
+        QVERIFY(!tree.OpeningPath());
+        QStringList path;
+        for (QTreeWidgetItem *node = got; node && node->parent(); node = node->parent())
+            path.prepend(node->text(0));
+        QCOMPARE(path, reached);
+        QCOMPARE(got == tree.topLevelItem(0), reached.isEmpty());
+        // The folders above the one reached stand open with their subfolders.
+        for (QTreeWidgetItem *node = got ? got->parent() : nullptr; node; node = node->parent())
+            QVERIFY(node->isExpanded());
+        if (reached.size() >= 2)
+            QCOMPARE(ChildTexts(Child(Child(tree.topLevelItem(0), "a"), "b")), (QStringList{"c", "sibling"}));
+        QTest::qWait(20);
+        QCOMPARE(calls, 1);
+    }
+
+    // A newer request ends the walk before it: its end never runs, and no reading of
+    // it reaches the tree afterwards. A user's expansion does the same.
+    void newerRequestCancelsTheWalk()
+    {
+        Scratch dir;
+        for (const char *name : {"a", "a/b", "a/b/c", "z", "z/y", "z/y/x"})
+            dir.MakeFolder(name);
+        TKavoTreeView tree;
+        QVERIFY(BuildInBackground(tree, dir.Path()));
+        QTreeWidgetItem *root = tree.topLevelItem(0);
+
+        int older = 0;
+        QTreeWidgetItem *newer = nullptr;
+        tree.OpenPath(dir.Path("a/b/c/"), [&](QTreeWidgetItem *) { ++older; });
+        QVERIFY(tree.OpeningPath() && tree.Reading());
+        tree.OpenPath(dir.Path("z/y/x/"), [&](QTreeWidgetItem *node) { newer = node; });
+        QTRY_VERIFY_WITH_TIMEOUT(newer, 10000);
+        QCOMPARE(newer->text(0), QStringLiteral("x"));
+        QTest::qWait(50);
+        QCOMPARE(older, 0);
+        QVERIFY(!Child(root, "a")->isExpanded());
+
+        tree.collapseItem(Child(root, "z"));
+        tree.OpenPath(dir.Path("z/y/x/"), [&](QTreeWidgetItem *) { ++older; });
+        QVERIFY(tree.OpeningPath());
+        tree.setCurrentItem(Child(root, "a"));
+        QTest::keyClick(&tree, Qt::Key_Right);
+        QVERIFY(!tree.OpeningPath());
+        QSignalSpy read(&tree, &TKavoTreeView::NodeRead);
+        QVERIFY(read.wait(10000));
+        QVERIFY(Child(root, "a")->isExpanded());
+        QTest::qWait(50);
+        QCOMPARE(older, 0);
+        QVERIFY(!Child(root, "z")->isExpanded());
     }
 
     void keepsNameBytes()

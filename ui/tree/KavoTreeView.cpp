@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "core/DisplayText.h"
+#include "core/chooser/ChooserRules.h"
 #include "core/FileListing.h"
 #include "core/jobs/Job.h"
 #include "platform/icons/IconTable.h"
@@ -172,7 +173,7 @@ QTreeWidgetItem *TKavoTreeView::MakeFolderNode(const std::string &name, bool has
     return node;
 }
 
-void TKavoTreeView::BuildDriveTree(const std::string &rootPath, const QIcon &rootIcon)
+QTreeWidgetItem *TKavoTreeView::MakeDriveRootNode(const std::string &rootPath, const QIcon &rootIcon)
 {
     clear();
     auto *root = new QTreeWidgetItem(QStringList{DisplayText(rootPath)});
@@ -181,7 +182,13 @@ void TKavoTreeView::BuildDriveTree(const std::string &rootPath, const QIcon &roo
     root->setIcon(0, rootIcon);
     addTopLevelItem(root);
     SetCurrentNode(root);
+    return root;
+}
 
+void TKavoTreeView::BuildDriveTree(const std::string &rootPath, const QIcon &rootIcon)
+{
+    CancelReading();
+    QTreeWidgetItem *root = MakeDriveRootNode(rootPath, rootIcon);
     SubfolderList subfolders;
     ListSubfolders(NodePath(root, true), subfolders, true);
     FillNode(root, subfolders);
@@ -279,6 +286,13 @@ void TKavoTreeView::FillInChunks(const QPersistentModelIndex &where, const std::
 
 void TKavoTreeView::CancelReading()
 {
+    ++walkGeneration_;
+    walking_ = false;
+    EndReadingJob();
+}
+
+void TKavoTreeView::EndReadingJob()
+{
     const bool running = readJob_ || filling_;
     ++readGeneration_;
     filling_ = false;
@@ -292,7 +306,7 @@ void TKavoTreeView::CancelReading()
 
 void TKavoTreeView::ReadInBackground(QTreeWidgetItem *node, std::function<void()> then)
 {
-    CancelReading();
+    EndReadingJob();
     const QPersistentModelIndex where(indexFromItem(node));
     const std::string path = NodePath(node, true);
     auto shared = std::make_shared<SubfolderList>();
@@ -342,18 +356,58 @@ void TKavoTreeView::ReadInBackground(QTreeWidgetItem *node, std::function<void()
 void TKavoTreeView::BuildDriveTreeInBackground(const std::string &rootPath, const QIcon &rootIcon)
 {
     CancelReading();
-    clear();
-    auto *root = new QTreeWidgetItem(QStringList{DisplayText(rootPath)});
-    root->setData(0, NameBytesRole, QByteArray::fromStdString(rootPath));
-    root->setData(0, NodeDataRole, FolderNodeData{FolderNodeData::DriveRoot, false}.Packed());
-    root->setIcon(0, rootIcon);
-    addTopLevelItem(root);
-    SetCurrentNode(root);
-    ReadInBackground(root, [this] {
+    MakeDriveRootNode(rootPath, rootIcon);
+    ReadInBackground(topLevelItem(0), [this] {
         if (QTreeWidgetItem *built = topLevelItem(0))
             setCurrentItem(built);
         emit DriveTreeBuilt();
     });
+}
+
+void TKavoTreeView::OpenPath(const std::string &folder, std::function<void(QTreeWidgetItem *)> then)
+{
+    CancelReading();
+    QTreeWidgetItem *root = topLevelItem(0);
+    if (!root) {
+        if (then)
+            then(nullptr);
+        return;
+    }
+    auto names = std::make_shared<const std::vector<std::string>>(FolderNamesBelow(NodePath(root, true), folder));
+    walking_ = true;
+    OpenPathFrom(QPersistentModelIndex(indexFromItem(root)), names, 0, ++walkGeneration_, then);
+}
+
+void TKavoTreeView::OpenPathFrom(const QPersistentModelIndex &from,
+                                 const std::shared_ptr<const std::vector<std::string>> &names, std::size_t next,
+                                 unsigned walk, const std::function<void(QTreeWidgetItem *)> &then)
+{
+    if (walk != walkGeneration_)
+        return;
+    QTreeWidgetItem *node = from.isValid() ? itemFromIndex(from) : nullptr;
+    if (!node) {
+        // The node the walk stood on went away (a collapse above it): it ends where it is.
+        node = topLevelItem(0);
+        next = names->size();
+    }
+    for (std::size_t i = next; node && i < names->size(); ++i) {
+        QTreeWidgetItem *child = ChildNamed(node, (*names)[i]);
+        if (!child)
+            break;
+        node = child;
+        // An open node has its subfolders read already; reading them again would drop
+        // the nodes below it, the current one among them.
+        if (i + 1 < names->size() && !node->isExpanded()) {
+            const QPersistentModelIndex reading(indexFromItem(node));
+            ReadInBackground(node, [this, reading, names, i, walk, then] {
+                OpenPathFrom(reading, names, i + 1, walk, then);
+            });
+            return;
+        }
+    }
+    walking_ = false;
+    if (then)
+        then(node);
 }
 
 static bool HoldsOnlyPlaceholder(const QTreeWidgetItem *node)
@@ -367,6 +421,7 @@ bool TKavoTreeView::FillBeforeOpening(const QModelIndex &index)
     if (!node || node->isExpanded() || !HoldsOnlyPlaceholder(node) || Loading())
         return false;
     if (readInBackground_) {
+        CancelReading();
         ReadInBackground(node, [this] { emit NodeRead(); });
         return true;
     }
@@ -389,6 +444,7 @@ void TKavoTreeView::OnExpanded(QTreeWidgetItem *node)
         SetLoading(true);
         node->setExpanded(false);
         SetLoading(wasLoading);
+        CancelReading();
         ReadInBackground(node, [this] { emit NodeRead(); });
         return;
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -75,10 +76,6 @@ public:
     // so that the owner can show that it is busy.
     std::function<void(bool)> BusyHook;
 
-    // Reads a node's subfolders into it (what expanding does); a folder without any
-    // keeps its children as they are.
-    void ExpandNode(QTreeWidgetItem *node);
-
     // With background reading on, the user's expansions and BuildDriveTreeInBackground
     // read the folders on a job; the node opens (the tree stands) when the reading ends,
     // with BusyHook around it. Off by default: everything reads at once.
@@ -91,6 +88,17 @@ public:
     Job *ReadingJob() const { return readJob_; }
     // Ends a background reading; its folders never reach the tree.
     void CancelReading();
+
+    // Opens the tree down to folder (absolute, below the root's volume): each folder on
+    // the way is read on the job as an expansion reads it, and the next level is looked
+    // up once its parent's folders have come. then gets the deepest node reached (the
+    // root when none below it is; null without a tree). A newer OpenPath, a reading of
+    // another node or CancelReading ends the walk, and then never runs. Needs background
+    // reading.
+    void OpenPath(const std::string &folder, std::function<void(QTreeWidgetItem *)> then);
+    // Whether an OpenPath walk is on its way (one whose folder went away while it was
+    // read ends there, silently).
+    bool OpeningPath() const { return walking_ && Reading(); }
 
 signals:
     // BuildDriveTreeInBackground's tree stands (also when it was cancelled: then empty).
@@ -113,8 +121,17 @@ private:
     // True when the node is being read in the background: the event that would open it
     // now is dropped, and the node opens when the reading ends.
     bool FillBeforeOpening(const QModelIndex &index);
+    // Reads a node's subfolders into it at once (a tree without background reading); a
+    // folder without any keeps its children as they are.
+    void ExpandNode(QTreeWidgetItem *node);
+    // Empties the tree and makes the volume's root node, the current one.
+    QTreeWidgetItem *MakeDriveRootNode(const std::string &rootPath, const QIcon &rootIcon);
+    void OpenPathFrom(const QPersistentModelIndex &from, const std::shared_ptr<const std::vector<std::string>> &names,
+                      std::size_t next, unsigned walk, const std::function<void(QTreeWidgetItem *)> &then);
     // Reads node's folders on a job; then fills the node, opens it and calls then.
     void ReadInBackground(QTreeWidgetItem *node, std::function<void()> then);
+    // Ends the reading job and the filling of its nodes (not a walk).
+    void EndReadingJob();
     void FillNode(QTreeWidgetItem *node, const SubfolderList &subfolders);
     void FillInChunks(const QPersistentModelIndex &where, const std::shared_ptr<SubfolderList> &subfolders,
                       std::size_t from, unsigned generation, const std::function<void()> &done);
@@ -132,6 +149,8 @@ private:
     QPointer<Job> readJob_;
     bool filling_ = false;          // a read folder's nodes are being made
     unsigned readGeneration_ = 0;   // a new reading or a cancel ends the one before
+    unsigned walkGeneration_ = 0;   // the same for OpenPath's walks
+    bool walking_ = false;
 };
 
 }  // namespace quillet

@@ -115,6 +115,11 @@ TfrmBrowseDir::TfrmBrowseDir(const OwnerFrame &owner, const std::string &folder,
     TreeView->setIndentation(19);
     TreeView->setSelectionBehavior(QAbstractItemView::SelectRows);
     TreeView->ShareLoadingFlag(&busy_);
+    // Folders are read on the tree's job; a drive pick's waiting window stays until the
+    // new tree stands.
+    TreeView->SetReadInBackground(true);
+    cmbDrive->SetTreeBuiltLater(true);
+    connect(TreeView, &TKavoTreeView::DriveTreeBuilt, this, &TfrmBrowseDir::DriveTreeBuilt);
     layout->addWidget(TreeView, 1);
 
     pnlButtons_A = new QWidget(clientArea());
@@ -147,13 +152,7 @@ TfrmBrowseDir::TfrmBrowseDir(const OwnerFrame &owner, const std::string &folder,
             [this](const QString &text) { btnOk_A->setEnabled(!text.trimmed().isEmpty()); });
     connect(TreeView, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *node) { TreeViewChange(node); });
-    connect(cmbDrive, &KavoDriveBox::BuildDriveTree, this, [this](const tWindowDriveParameter &drive) {
-        BuildTree(drive);
-        // A drive picked, or the shown drive gone: the new root is the folder shown.
-        if (activated_)
-            MakeCurrent(TreeView->topLevelItem(0));
-        TreeView->setFocus();
-    });
+    connect(cmbDrive, &KavoDriveBox::BuildDriveTree, this, &TfrmBrowseDir::BuildTree);
 
     // The dialog's own reading of the volumes, refreshed now and followed while it is open.
     watcher_ = new MountWatcher(sources, this);
@@ -201,17 +200,9 @@ void TfrmBrowseDir::showEvent(QShowEvent *event)
         return;
     shownOnce_ = true;
     if (const tWindowDriveParameter *drive = cmbDrive->ShownDrive())
-        BuildTree(*drive);
-    if (QTreeWidgetItem *root = TreeView->topLevelItem(0)) {
-        TKavoTreeView::SetNodeBold(root, false);
-        QTreeWidgetItem *reached = WalkToInitialFolder();
-        busy_ = true;
-        TreeView->SetCurrentNode(reached);
-        TKavoTreeView::SetNodeBold(reached, true);
-        TreeView->setCurrentItem(reached);
-        busy_ = false;
-    }
-    QTimer::singleShot(0, this, &TfrmBrowseDir::FirstActivation);
+        BuildTree(*drive);  // DriveTreeBuilt goes on
+    else
+        QTimer::singleShot(0, this, &TfrmBrowseDir::FirstActivation);
 }
 
 void TfrmBrowseDir::FirstActivation()
@@ -226,43 +217,40 @@ void TfrmBrowseDir::FirstActivation()
 
 void TfrmBrowseDir::BuildTree(const tWindowDriveParameter &drive)
 {
-    setEnabled(false);
-    struct Restore {
-        TfrmBrowseDir *window;
-        ~Restore()
-        {
-            window->busy_ = false;
-            window->setEnabled(true);
-        }
-    } restore{this};
-    busy_ = true;
-    TreeView->setUpdatesEnabled(false);
-    TreeView->BuildDriveTree(drive.RootPath, IconTable::Instance().Icon(DriveIconIndexOf(drive)));
-    TreeView->SetCurrentNode(TreeView->topLevelItem(0));
-    TreeView->setUpdatesEnabled(true);
+    TreeView->BuildDriveTreeInBackground(drive.RootPath, IconTable::Instance().Icon(DriveIconIndexOf(drive)));
 }
 
-QTreeWidgetItem *TfrmBrowseDir::WalkToInitialFolder()
+void TfrmBrowseDir::DriveTreeBuilt()
 {
-    QTreeWidgetItem *reached = TreeView->topLevelItem(0);
-    if (!reached || initialFolder_.empty())
-        return reached;
-    const std::vector<std::string> names =
-        FolderNamesBelow(TKavoTreeView::NodePath(reached, true), initialFolder_);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        QTreeWidgetItem *found = TKavoTreeView::ChildNamed(reached, names[i]);
-        if (!found)
-            break;
-        reached = found;
-        if (i + 1 < names.size()) {
-            // The folders above the initial one open to show their subfolders.
-            TreeView->ExpandNode(reached);
+    // A drive pick's waiting window closes.
+    cmbDrive->DriveTreeBuilt();
+    if (!activated_) {
+        ShowInitialFolder();
+        return;
+    }
+    // A drive picked, or the shown drive gone: the new root is the folder shown.
+    MakeCurrent(TreeView->topLevelItem(0));
+    TreeView->setFocus();
+}
+
+void TfrmBrowseDir::ShowInitialFolder()
+{
+    QTreeWidgetItem *root = TreeView->topLevelItem(0);
+    if (!root || initialFolder_.empty()) {
+        FirstActivation();
+        return;
+    }
+    TreeView->OpenPath(initialFolder_, [this](QTreeWidgetItem *reached) {
+        if (reached) {
             busy_ = true;
-            reached->setExpanded(true);
+            TKavoTreeView::SetNodeBold(TreeView->topLevelItem(0), false);
+            TreeView->SetCurrentNode(reached);
+            TKavoTreeView::SetNodeBold(reached, true);
+            TreeView->setCurrentItem(reached);
             busy_ = false;
         }
-    }
-    return reached;
+        FirstActivation();
+    });
 }
 
 void TfrmBrowseDir::MakeCurrent(QTreeWidgetItem *node)

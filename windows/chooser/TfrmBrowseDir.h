@@ -50,6 +50,10 @@ public:
     // The dialog's own reading of the volumes, kept up to date while it is open.
     const DriveTable &Drives() const;
 
+    // Whether the tree stands at the initial folder, its path in the edit field (the
+    // folders are read on the tree's job after the window first shows).
+    bool TreeShown() const { return activated_; }
+
     // OK: checks the path, offers to create it, accepts.
     void btnOkClick();
     void btnHelpClick();
@@ -70,7 +74,9 @@ protected:
 
 private:
     void BuildTree(const tWindowDriveParameter &drive);
-    QTreeWidgetItem *WalkToInitialFolder();
+    // Opens the tree down to the initial folder, makes it current, then FirstActivation.
+    void ShowInitialFolder();
+    void DriveTreeBuilt();
     void MakeCurrent(QTreeWidgetItem *node);
     void TreeViewChange(QTreeWidgetItem *node);
     void FirstActivation();

@@ -20,8 +20,9 @@ void TfrmQuillet::ShowPlace(const std::string &folder, const std::string &fileNa
         startFile_ = fileName;
         return;
     }
-    if (loading_ || TreeView_->Reading()) {
-        // A folder handed over while the tree changes waits for the change to end.
+    if (loading_ || (TreeView_->Reading() && !TreeView_->OpeningPath())) {
+        // A folder handed over while the tree changes waits for the change to end; one
+        // handed over while the tree opens an earlier one takes its place.
         QTimer::singleShot(200, this, [this, folder, fileName, then] { ShowPlace(folder, fileName, then); });
         return;
     }
@@ -45,52 +46,38 @@ void TfrmQuillet::ShowPlace(const std::string &folder, const std::string &fileNa
 void TfrmQuillet::ShowPlaceInTree(const std::string &folder, const std::string &fileName,
                                   const std::function<void()> &then)
 {
-    // Down the tree as far as the folders lead; the folders above the place open. These
-    // are a few folders read one by one, each as the user would open it.
-    QTreeWidgetItem *node = TreeView_->topLevelItem(0);
-    if (!node) {
-        if (then)
-            then();
-        return;
-    }
-    const std::vector<std::string> names = FolderNamesBelow(TKavoTreeView::NodePath(node, true), folder);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        QTreeWidgetItem *child = TKavoTreeView::ChildNamed(node, names[i]);
-        if (!child)
-            break;
-        node = child;
-        // An open node has its subfolders read already; reading them again would drop
-        // the nodes below it, the current one among them.
-        if (i + 1 < names.size() && !node->isExpanded()) {
-            TreeView_->ExpandNode(node);
-            loading_ = true;
-            node->setExpanded(true);
-            loading_ = false;
+    // Down the tree as far as the folders lead, the folders above the place opening as
+    // each level's folders come from the tree's job.
+    TreeView_->OpenPath(folder, [this, fileName, then](QTreeWidgetItem *node) {
+        if (!node) {
+            if (then)
+                then();
+            return;
         }
-    }
-    // The bold mark moves from the current node, which a collapse may have dropped.
-    if (!TreeView_->CurrentNode())
-        TreeView_->SetCurrentNode(TreeView_->topLevelItem(0));
-    if (node != TreeView_->CurrentNode()) {
-        if (TreeView_->currentItem() == node)
-            TreeViewChange(node);
-        else
-            TreeView_->setCurrentItem(node);  // loads the list
-    }
-    TreeView_->scrollToItem(node);
+        // The bold mark moves from the current node, which a collapse may have dropped.
+        if (!TreeView_->CurrentNode())
+            TreeView_->SetCurrentNode(TreeView_->topLevelItem(0));
+        if (node != TreeView_->CurrentNode()) {
+            if (TreeView_->currentItem() == node)
+                TreeViewChange(node);
+            else
+                TreeView_->setCurrentItem(node);  // loads the list
+        }
+        TreeView_->scrollToItem(node);
 
-    const std::string path = fileName.empty() ? std::string() : TKavoTreeView::NodePath(node, true) + fileName;
-    auto finish = [this, path, then] {
-        if (!path.empty())
-            SelectListedFile(path);
-        if (then)
-            then();
-    };
-    // The file's row comes with the list.
-    if (LoadRunning())
-        connect(this, &TfrmQuillet::loadFinished, this, finish, Qt::SingleShotConnection);
-    else
-        finish();
+        const std::string path = fileName.empty() ? std::string() : TKavoTreeView::NodePath(node, true) + fileName;
+        auto finish = [this, path, then] {
+            if (!path.empty())
+                SelectListedFile(path);
+            if (then)
+                then();
+        };
+        // The file's row comes with the list.
+        if (LoadRunning())
+            connect(this, &TfrmQuillet::loadFinished, this, finish, Qt::SingleShotConnection);
+        else
+            finish();
+    });
 }
 
 void TfrmQuillet::SelectListedFile(const std::string &path)

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +25,7 @@
 
 #include "core/DisplayText.h"
 #include "core/FileListing.h"
+#include "core/jobs/Job.h"
 #include "core/settings/QuilletError.h"
 #include "core/settings/Settings.h"
 #include "core/stats/FolderReport.h"
@@ -262,58 +263,115 @@ void TfrmStatDir::contextMenuEvent(QContextMenuEvent *event)
 
 void TfrmStatDir::ShowHelp() { ShowMessageOver(this, FolderTableLegend(LanguageIndex(), kinds_), mkInformation, false); }
 
-ReportDocument TfrmStatDir::BuildReport() const
+TfrmStatDir::~TfrmStatDir()
 {
-    const QFont markFont = Label_Marks->font();
-    return FolderReportOfScan(
-        scan_, DialogLanguageIndex(), [markFont](const QString &text) { return TextWidthInFont(text, markFont); },
-        logicalDpiX(), [this] {
-            if (saving_)
-                saving_->StepRemaining();
-        }, kinds_);
+    // The report's job reads the scan and, when it prints, the printer: it ends first.
+    delete reportJob_;
 }
 
-ReportDocument TfrmStatDir::BuildReportWithProgress() const
+void TfrmStatDir::MakeReport(std::function<void(const ReportDocument &)> write,
+                             std::function<void(const ReportDocument &)> show)
 {
+    auto *job = new Job(this);
+    reportJob_ = job;
     // Every folder entered counts for the threshold, also those without images (and rows).
-    if (scan_.ScanFolders <= ProgressThreshold)
-        return BuildReport();
-    ProgressSession progress(const_cast<TfrmStatDir *>(this), pmSaving, scan_.FolderRows.size(),
-                             StatDirTexts().saving.text(), true);
-    saving_ = &progress;
-    const auto done = qScopeGuard([this] { saving_ = nullptr; });
-    return BuildReport();
+    if (scan_.ScanFolders > ProgressThreshold) {
+        auto *saving = new ProgressSession(this, pmSaving, scan_.FolderRows.size(), StatDirTexts().saving.text(), true);
+        saving->setParent(job);
+        saving->Watch(job);
+    }
+    // The blanks are measured in the marks' font on the job: a font of its own, made from
+    // this one's description; the measuring canvas is made here, on the window's thread.
+    const QFont markFont = Label_Marks->font();
+    TextWidthInFont(QStringLiteral(" "), markFont);
+    const QString fontDescription = markFont.toString();
+    const int language = DialogLanguageIndex();
+    const int dotsPerInch = logicalDpiX();
+    const KindSet kinds = kinds_;
+    auto report = std::make_shared<ReportDocument>();
+    connect(job, &Job::finished, this, [this, job, report, show = std::move(show)](bool cancelled) {
+        if (reportJob_ == job)
+            reportJob_ = nullptr;
+        job->deleteLater();
+        if (cancelled) {
+            emit reportDone(false);
+            return;
+        }
+        show(*report);
+    });
+    // The scan belongs to the statistics window under this one, and this window ends the
+    // job before it closes.
+    const ScanResults &scan = scan_;
+    job->Start([&scan, fontDescription, language, dotsPerInch, kinds, report, write = std::move(write)](JobControl &control) {
+        QFont font;
+        font.fromString(fontDescription);
+        const QFontMetrics metrics(font, &MeasureCanvas());
+        JobProgress progress;
+        *report = FolderReportOfScan(
+            scan, language, [&metrics](const QString &text) { return metrics.horizontalAdvance(text); }, dotsPerInch,
+            [&control, &progress] {
+                ++progress.Done;
+                control.Progress(progress);
+            },
+            kinds);
+        if (write && !control.Cancelled())
+            write(*report);
+    });
 }
 
 bool TfrmStatDir::SaveReportTo(const std::string &path, int filterIndex)
 {
+    if (reportJob_)
+        return false;
     if (!CanWriteFile(path)) {
         const QString name = QFileInfo(DisplayText(path)).fileName();
         ShowMessageOver(this, name + QStringLiteral("\r\r") + StatDirTexts().fileInUse.text(), mkError);
         return false;
     }
     SetLastReport(DisplayText(path), filterIndex);
-    const ReportDocument report = BuildReportWithProgress();
-    QString error;
-    if (!SaveReportFile(path, report, filterIndex != 2, &error))
-        throw QuilletError(QStringLiteral("Unable to write to %1: %2")
-                               .arg(DisplayText(path), error));
+    const bool rtf = filterIndex != 2;
+    auto error = std::make_shared<std::optional<QString>>();
+    MakeReport(
+        [path, rtf, error](const ReportDocument &report) {
+            QString why;
+            if (!SaveReportFile(path, report, rtf, &why))
+                *error = why;
+        },
+        [this, path, error](const ReportDocument &) {
+            emit reportDone(!error->has_value());
+            if (error->has_value())
+                throw QuilletError(QStringLiteral("Unable to write to %1: %2").arg(DisplayText(path), **error));
+        });
     return true;
 }
 
-void TfrmStatDir::PrintReportTo(QPrinter &printer) { PrintReport(BuildReportWithProgress(), printer); }
+void TfrmStatDir::PrintReportTo(QPrinter &printer)
+{
+    if (reportJob_)
+        return;
+    // Laid out for the printer on the window's thread, as everything that paints.
+    MakeReport({}, [this, &printer](const ReportDocument &report) {
+        PrintReport(report, printer);
+        emit reportDone(true);
+    });
+}
 
 void TfrmStatDir::SavePrintClick(bool print)
 {
+    if (reportJob_)
+        return;
     if (print) {
-        QPrinter printer;
-        DialogTranslation translation;
-        QPrintDialog dialog(&printer, this);
-        ApplyPrintDialogTexts(&dialog, DialogLanguageIndex());
-        PlaceReportDialog(&dialog, this);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        PrintReportTo(printer);
+        auto printer = std::make_unique<QPrinter>();
+        {
+            DialogTranslation translation;
+            QPrintDialog dialog(printer.get(), this);
+            ApplyPrintDialogTexts(&dialog, DialogLanguageIndex());
+            PlaceReportDialog(&dialog, this);
+            if (dialog.exec() != QDialog::Accepted)
+                return;
+        }
+        printer_ = std::move(printer);
+        PrintReportTo(*printer_);
         return;
     }
     std::unique_ptr<QFileDialog> dialog;

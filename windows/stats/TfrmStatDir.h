@@ -4,6 +4,8 @@
 // properties shown, a legend explains the marks, and the table can be saved as an RTF
 // or plain-text report or printed.
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "core/report/ReportDocument.h"
@@ -18,7 +20,7 @@ class QLabel;
 
 namespace quillet {
 
-class ProgressSession;
+class Job;
 
 class TKavoBitBtn;
 
@@ -27,6 +29,7 @@ class TfrmStatDir : public KavoWindow {
 
 public:
     explicit TfrmStatDir(const ScanResults &scan, QWidget *parent = nullptr);
+    ~TfrmStatDir() override;
 
     void ApplyTexts() override;
 
@@ -41,13 +44,20 @@ public:
 
     // Save (false) or Print (true): asks for the file or the printer, then writes.
     void SavePrintClick(bool print);
-    // The report as the window builds it.
-    ReportDocument BuildReport() const;
-    // The steps after the save dialog: refuses a file in use with the message, else
-    // writes the report (RTF for filter index 1, plain text for 2). Returns whether
-    // the file was written.
+    // The steps after the save dialog: refuses a file in use with the message (false),
+    // else builds the report on a job and writes it there (RTF for filter index 1,
+    // plain text for 2); reportDone follows. False also while another report is made.
     bool SaveReportTo(const std::string &path, int filterIndex);
+    // Builds the report on a job and prints it when it stands; printer must live until
+    // reportDone.
     void PrintReportTo(QPrinter &printer);
+    // Whether a report is being made.
+    bool ReportRunning() const { return reportJob_ != nullptr; }
+
+signals:
+    // A report of SaveReportTo or PrintReportTo is written or printed (done), or was
+    // stopped or could not be written (not done).
+    void reportDone(bool done);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -57,8 +67,10 @@ private:
     void FillList();
     void ListViewContextMenu(const QPoint &pos);
     void ShowHelp();
-    // Builds the report inside the progress window when the scan has many rows.
-    ReportDocument BuildReportWithProgress() const;
+    // Builds the report on a job, inside the saving window when the scan entered many
+    // folders; write runs on the job once it is built, show on the window's thread then.
+    // Neither runs when the report is stopped or the window closes first.
+    void MakeReport(std::function<void(const ReportDocument &)> write, std::function<void(const ReportDocument &)> show);
 
     const ScanResults &scan_;
     // The kinds listed when the window opened, a column each (the eight, and the newer
@@ -81,8 +93,8 @@ private:
     QAction *pmSave = nullptr;
     QAction *pmPrint = nullptr;
     bool firstShown_ = false;
-    // The saving window while a report is built.
-    mutable ProgressSession *saving_ = nullptr;
+    Job *reportJob_ = nullptr;
+    std::unique_ptr<QPrinter> printer_;  // the printer the user chose, until its report is printed
 };
 
 // Opens the window for scan modally over opener and frees it when it closes.
