@@ -21,13 +21,22 @@ private slots:
         std::array<std::set<QString>, ImageGroupCount> extensions;
         for (int kind = ikCur + 1; kind < ImageKindCount; ++kind) {
             const int group = KindToGroup(std::uint8_t(kind));
-            QVERIFY2(group > igNone && group < ImageGroupCount, ImageExtensions[kind].data());
+            const std::string_view extension = ExtensionText(ImageKind(kind));
+            QVERIFY2(group > igNone && group < ImageGroupCount, extension.data());
             QCOMPARE(group < EightGroupCount, kind < EightKindCount);
-            extensions[std::size_t(group)].insert(QString::fromLatin1(ImageExtensions[kind].substr(1)).toUpper());
+            extensions[std::size_t(group)].insert(QString::fromLatin1(extension.substr(1)).toUpper());
         }
+        const KindSet all = ListedKinds(true);
+        QCOMPARE(all.ShownGroupCount(), ImageGroupCount);
+        const KindSet eight = ListedKinds(false);
+        QCOMPARE(eight.ShownGroupCount(), EightGroupCount);
         for (int group = igNone + 1; group < ImageGroupCount; ++group)
-            QVERIFY2(extensions[std::size_t(group)].count(QString::fromLatin1(ImageGroupNames[std::size_t(group)])),
-                     ImageGroupNames[std::size_t(group)].data());
+            QCOMPARE(all.Row(group).More, group >= EightGroupCount);
+        for (int group = igNone + 1; group < ImageGroupCount; ++group) {
+            const std::string name(all.Row(group).Name);
+            QCOMPARE(int(all.Row(group).Group), group);
+            QVERIFY2(extensions[std::size_t(group)].count(QString::fromStdString(name)), name.c_str());
+        }
         // ".tif" and ".tiff", ".heic" and ".heif" share a group; ".jpg" and ".jpeg" have one each.
         QVERIFY(KindToGroup(ikJpg) != KindToGroup(ikJpeg));
         QCOMPARE(int(KindToGroup(ikTif)), int(KindToGroup(ikTiff)));
